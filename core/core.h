@@ -1,0 +1,108 @@
+// Shared numerical core: program frame and dialogue, raw float32 images,
+// the process-wide random generator, and the radix-2 FFT.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// ---- Failures ------------------------------------------------------------
+// Every failure is reported as " Error : <what> [<detail>].\n" on standard error
+// and ends the process with status 1 through the standard exit, so that stdio
+// output already written is flushed and files already written stay as they are.
+[[noreturn]] void fail(const char* what, const char* detail);
+[[noreturn]] void fail_file_open(const char* path);
+
+// ---- Parameter dialogue ---------------------------------------------------
+enum param_kind { PARAM_TEXT, PARAM_INT, PARAM_REAL };
+
+constexpr int PARAM_TEXT_SIZE = 50;   // 49 bytes of text and the NUL
+constexpr int PARAM_LINE_SIZE = 256;  // one answer line of at most 255 bytes
+
+struct param_entry {
+    const char* prompt;
+    param_kind kind;
+    void* value;  // char[PARAM_TEXT_SIZE], int or double, after kind
+};
+
+using param_text = char[PARAM_TEXT_SIZE];
+
+constexpr param_entry text_param(const char* prompt, param_text& slot) { return {prompt, PARAM_TEXT, slot}; }
+constexpr param_entry int_param(const char* prompt, int& value) { return {prompt, PARAM_INT, &value}; }
+constexpr param_entry real_param(const char* prompt, double& value) { return {prompt, PARAM_REAL, &value}; }
+
+// Asks every entry in order; an empty answer or the end of input keeps the value.
+void ask_params(const char* banner, const param_entry* entries, int count);
+
+// " *** <title> ***\n" on standard output, before the step starts.
+void print_step(const char* title);
+
+// ---- Sizes and arrays -----------------------------------------------------
+// Element count of a width × height × depth array. Refuses (fail) a negative
+// size or a count whose bytes cannot be held, instead of wrapping it.
+std::size_t element_count(int width, int height, int depth = 1);
+
+// A heap array of count doubles, all 0.0; a failed allocation ends the program.
+using doubles = std::vector<double>;
+doubles alloc_doubles(std::size_t count);
+
+// Releases arrays in the order given (the frame releases in allocation order).
+template <typename... Arrays>
+void release_arrays(Arrays&... arrays) {
+    (std::vector<typename Arrays::value_type>().swap(arrays), ...);
+}
+
+// ---- Raw float32 image files -----------------------------------------------
+// Little-endian IEEE-754 binary32 values, no header; the count comes from the caller.
+// A file holding fewer than count values ends the program with an error.
+void read_image_f32(const char* path, double* dst, std::size_t count);
+// Rounds each double to the nearest float32; a failed write or close is an error.
+void write_image_f32(const char* path, const double* src, std::size_t count);
+
+// ---- Random numbers ---------------------------------------------------------
+constexpr std::int32_t RNG_SEED = 999;
+constexpr int RNG_SHUFFLE_SIZE = 32;
+
+struct rng_state {
+    std::int32_t last = 0;  // 0: shuffle table not built yet
+    std::int32_t shuffle[RNG_SHUFFLE_SIZE] = {};
+    int has_spare = 0;
+    double spare = 0.0;
+};
+extern rng_state rng;  // process-wide, for the whole run
+
+double draw_uniform(std::int32_t* seed);  // (0, 0.99999988]
+double draw_gauss(std::int32_t* seed);    // standard normal, polar method
+
+// ---- FFT ---------------------------------------------------------------------
+// Twice 3.14159265358979, not the double nearest to 2π: the tables use this constant.
+constexpr double FFT_TWO_PI = 6.28318530717958;
+
+bool is_fft_length(long long n);  // a power of two, at least 1
+// Ends the program unless n is a power of two (what names the axis in the message).
+void check_fft_length(const char* what, long long n);
+
+struct fft_tables {
+    std::vector<double> sin_tbl;  // n/2
+    std::vector<double> cos_tbl;  // n/2
+    std::vector<int> bitrev;      // n
+};
+
+void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev);
+fft_tables make_fft_tables(int n);  // allocates and fills; n must be a power of two
+
+// In place; dir +1 forward unscaled, dir -1 inverse divided by n.
+void fft_1d(int dir, int n, double* re, double* im, const double* sin_tbl, const double* cos_tbl,
+            const int* bitrev);
+void fft_1d(int dir, int n, double* re, double* im, const fft_tables& tables);
+
+// One pass of a centred transform: every line of length points spaced by stride,
+// starting at o·outer_step + i·inner_step, is transformed with its halves exchanged
+// before and after, so that index length/2 is the origin on both sides.
+struct centred_lines {
+    std::size_t outer_count, outer_step, inner_count, inner_step;
+};
+void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines);
+
+// Centred 2-D transform, origin and zero frequency at (width/2, height/2).
+void fft_2d_centred(int dir, double* re, double* im, int width, int height);

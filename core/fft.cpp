@@ -1,0 +1,119 @@
+// Radix-2 decimation-in-frequency FFT on split real/imaginary lines, and the
+// centred two-dimensional transform built from it.
+#include <cmath>
+#include <string>
+
+#include "core.h"
+
+bool is_fft_length(long long n) { return n >= 1 && (n & (n - 1)) == 0; }
+
+void check_fft_length(const char* what, long long n) {
+    if (!is_fft_length(n)) fail("FFT length not a power of two", (std::string(what) + " " + std::to_string(n)).c_str());
+}
+
+void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev) {
+    const double a = FFT_TWO_PI / n;
+    const int q = n / 4;
+    const int h = n / 2;
+    for (int j = 0; j < q; ++j) {
+        const double s = std::sin(static_cast<double>(j) * a);
+        sin_tbl[j] = s;
+        cos_tbl[q + j] = -s;
+    }
+    for (int i = q; i < h; ++i) {
+        const double s = std::sin(static_cast<double>(i) * a);
+        sin_tbl[i] = s;
+        cos_tbl[i - q] = s;
+    }
+    if (n == 2) {  // the quarter period is no whole entry
+        sin_tbl[0] = 0.0;
+        cos_tbl[0] = 1.0;
+    }
+    for (int k = 0; k < n; ++k) {
+        int r = 0;
+        for (int b = 1; b <= n / 2; b *= 2) r = 2 * r + ((k & b) != 0 ? 1 : 0);
+        bitrev[k] = r;
+    }
+}
+
+fft_tables make_fft_tables(int n) {
+    check_fft_length("n", n);
+    fft_tables tables{std::vector<double>(n / 2), std::vector<double>(n / 2), std::vector<int>(n)};
+    make_fft_tables(n, tables.sin_tbl.data(), tables.cos_tbl.data(), tables.bitrev.data());
+    return tables;
+}
+
+void fft_1d(int dir, int n, double* re, double* im, const double* sin_tbl, const double* cos_tbl,
+            const int* bitrev) {
+    int stride = 1;
+    int span = n;
+    for (int m = 1; m <= n / 2; m *= 2) {
+        const int half = span / 2;
+        for (int i = 0; i < half; ++i) {
+            const double ws = static_cast<double>(dir) * sin_tbl[i * stride];
+            const double wc = cos_tbl[i * stride];
+            for (int j = i; j < n; j += span) {
+                const double dr = re[j] - re[j + half];
+                const double di = im[j] - im[j + half];
+                re[j] = re[j] + re[j + half];
+                im[j] = im[j] + im[j + half];
+                re[j + half] = di * ws + dr * wc;
+                im[j + half] = di * wc - dr * ws;
+            }
+        }
+        stride *= 2;
+        span = half;
+    }
+    for (int k = 0; k < n; ++k) {
+        const int b = bitrev[k];
+        if (k < b) {
+            std::swap(re[k], re[b]);
+            std::swap(im[k], im[b]);
+        }
+    }
+    if (dir == -1) {
+        const double dn = static_cast<double>(n);
+        for (int k = 0; k < n; ++k) {
+            re[k] = re[k] / dn;
+            im[k] = im[k] / dn;
+        }
+    }
+}
+
+void fft_1d(int dir, int n, double* re, double* im, const fft_tables& tables) {
+    fft_1d(dir, n, re, im, tables.sin_tbl.data(), tables.cos_tbl.data(), tables.bitrev.data());
+}
+
+void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines) {
+    check_fft_length("axis", length);
+    const fft_tables tables = make_fft_tables(length);
+    std::vector<double> line_re(length), line_im(length);
+    const std::size_t half = static_cast<std::size_t>(length / 2);
+    const std::size_t n = static_cast<std::size_t>(length);
+    for (std::size_t o = 0; o < lines.outer_count; ++o) {
+        for (std::size_t i = 0; i < lines.inner_count; ++i) {
+            const std::size_t start = o * lines.outer_step + i * lines.inner_step;
+            // Gather with the halves exchanged: the centre element goes to 0.
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t from = start + ((k + half) % n) * stride;
+                line_re[k] = re[from];
+                line_im[k] = im[from];
+            }
+            fft_1d(dir, length, line_re.data(), line_im.data(), tables);
+            for (std::size_t k = 0; k < n; ++k) {
+                const std::size_t to = start + ((k + half) % n) * stride;
+                re[to] = line_re[k];
+                im[to] = line_im[k];
+            }
+        }
+    }
+}
+
+void fft_2d_centred(int dir, double* re, double* im, int width, int height) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t h = static_cast<std::size_t>(height);
+    check_fft_length("width", width);
+    check_fft_length("height", height);
+    fft_centred_pass(dir, re, im, width, 1, {h, w, 1, 0});
+    fft_centred_pass(dir, re, im, height, w, {w, 1, 1, 0});
+}

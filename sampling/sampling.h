@@ -1,0 +1,27 @@
+// k-space sampling: the centred 3-D FFT and the random samplers that turn an
+// image or volume into a kspace_sampling.
+#pragma once
+
+#include "core.h"
+
+// Centred 3-D transform, origin and zero frequency at (W/2, H/2, D/2); passes
+// x, y, z in both directions; the inverse divides by each axis in its pass.
+void fft_3d_centred(int dir, double* re, double* im, int width, int height, int depth);
+
+// The four arrays a sampler fills, owned by the program's main routine.
+struct kspace_sampling {
+    doubles re, im, pdf, mask;
+};
+
+// re holds the data (im and mask 0.0) on entry; on return re/im hold the
+// acquired centred spectrum (0.0 elsewhere), pdf the density and mask the pattern.
+void sample_kspace_rows(double* re, double* im, double* pdf, double* mask, int width, int height, double rate,
+                        double fwhm);
+void sample_kspace_points(double* re, double* im, double* pdf, double* mask, int width, int height, double rate,
+                          double fwhm);
+void sample_kspace_lines_3d(double* re, double* im, double* pdf, double* mask, int width, int height, int depth,
+                            double rate, double fwhm);
+
+// Shared pieces of the samplers, also used by the band sampler.
+double sampling_width_factor(double fwhm);             // s = fwhm / (2·sqrt(2·ln 2))
+long long sampling_target(long long units, double rate);   // (int)(units · rate), refused when it cannot be met

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core.h"
+#include "sampling.h"
+
+namespace {
+
+// The transform as written out in the plain loop, for holding optimised passes to it.
+void plain_centred_2d(int dir, double* re, double* im, int width, int height) {
+    std::vector<double> lr(width), li(width);
+    std::vector<double> st(width / 2), ct(width / 2);
+    std::vector<int> br(width);
+    make_fft_tables(width, st.data(), ct.data(), br.data());
+    const int hw = width / 2;
+    for (int y = 0; y < height; ++y) {
+        double* row_re = re + y * width;
+        double* row_im = im + y * width;
+        for (int k = 0; k < hw; ++k) {
+            lr[k] = row_re[hw + k], lr[hw + k] = row_re[k];
+            li[k] = row_im[hw + k], li[hw + k] = row_im[k];
+        }
+        fft_1d(dir, width, lr.data(), li.data(), st.data(), ct.data(), br.data());
+        for (int k = 0; k < hw; ++k) {
+            row_re[hw + k] = lr[k], row_re[k] = lr[hw + k];
+            row_im[hw + k] = li[k], row_im[k] = li[hw + k];
+        }
+    }
+    std::vector<double> cr(height), ci(height);
+    std::vector<double> cst(height / 2), cct(height / 2);
+    std::vector<int> cbr(height);
+    make_fft_tables(height, cst.data(), cct.data(), cbr.data());
+    const int hh = height / 2;
+    for (int x = 0; x < width; ++x) {
+        for (int k = 0; k < hh; ++k) {
+            cr[k] = re[(hh + k) * width + x], cr[hh + k] = re[k * width + x];
+            ci[k] = im[(hh + k) * width + x], ci[hh + k] = im[k * width + x];
+        }
+        fft_1d(dir, height, cr.data(), ci.data(), cst.data(), cct.data(), cbr.data());
+        for (int k = 0; k < hh; ++k) {
+            re[(hh + k) * width + x] = cr[k], re[k * width + x] = cr[hh + k];
+            im[(hh + k) * width + x] = ci[k], im[k * width + x] = ci[hh + k];
+        }
+    }
+}
+
+std::vector<double> ramp(std::size_t n, double scale) {
+    std::vector<double> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = std::sin(static_cast<double>(i) * scale) + 0.001 * static_cast<double>(i % 7);
+    return v;
+}
+
+TEST(FftTables, LengthEightAsWrittenOut) {
+    const double a = 6.28318530717958 / 8;
+    const fft_tables t = make_fft_tables(8);
+    EXPECT_EQ(t.sin_tbl, (std::vector<double>{std::sin(0.0), std::sin(a), std::sin(2 * a), std::sin(3 * a)}));
+    EXPECT_EQ(t.cos_tbl, (std::vector<double>{std::sin(2 * a), std::sin(3 * a), -std::sin(0.0), -std::sin(a)}));
+    EXPECT_EQ(t.bitrev, (std::vector<int>{0, 4, 2, 6, 1, 5, 3, 7}));
+    EXPECT_NE(FFT_TWO_PI, 6.283185307179586);
+}
+
+TEST(Fft1d, ShortLengthsAndScaling) {
+    double re1[] = {3.5}, im1[] = {-1.0};
+    fft_1d(-1, 1, re1, im1, make_fft_tables(1));
+    EXPECT_EQ(re1[0], 3.5);
+    EXPECT_EQ(im1[0], -1.0);
+
+    double re2[] = {2.0, 5.0}, im2[] = {0.0, 1.0};
+    fft_1d(+1, 2, re2, im2, make_fft_tables(2));
+    EXPECT_EQ(re2[0], 7.0);
+    EXPECT_EQ(re2[1], -3.0);
+    EXPECT_EQ(im2[0], 1.0);
+    EXPECT_EQ(im2[1], -1.0);
+
+    std::vector<double> re(8, 1.0), im(8, 0.0);
+    const fft_tables t = make_fft_tables(8);
+    fft_1d(+1, 8, re.data(), im.data(), t);
+    EXPECT_EQ(re[0], 8.0);
+    for (int k = 1; k < 8; ++k) EXPECT_NEAR(re[k], 0.0, 1e-14);
+    fft_1d(-1, 8, re.data(), im.data(), t);
+    for (int k = 0; k < 8; ++k) EXPECT_NEAR(re[k], 1.0, 1e-15);
+}
+
+TEST(Fft1d, MatchesTheDirectSum) {
+    const int n = 64;
+    std::vector<double> re = ramp(n, 0.3), im = ramp(n, 0.7);
+    const std::vector<double> x_re = re, x_im = im;
+    fft_1d(+1, n, re.data(), im.data(), make_fft_tables(n));
+    for (int k = 0; k < n; ++k) {
+        double sr = 0, si = 0;
+        for (int t = 0; t < n; ++t) {
+            const double angle = -2.0 * M_PI * t * k / n;
+            sr += x_re[t] * std::cos(angle) - x_im[t] * std::sin(angle);
+            si += x_re[t] * std::sin(angle) + x_im[t] * std::cos(angle);
+        }
+        EXPECT_NEAR(re[k], sr, 1e-11);
+        EXPECT_NEAR(im[k], si, 1e-11);
+    }
+}
+
+TEST(FftCentred, ImpulseAtCentreAndConstantImage) {
+    const int w = 16, h = 8;
+    std::vector<double> re(w * h, 0.0), im(w * h, 0.0);
+    re[(h / 2) * w + w / 2] = 1.0;
+    fft_2d_centred(+1, re.data(), im.data(), w, h);
+    for (int i = 0; i < w * h; ++i) {
+        EXPECT_EQ(re[i], 1.0);
+        EXPECT_EQ(im[i], 0.0);
+    }
+    std::vector<double> c(w * h, 2.5), z(w * h, 0.0);
+    fft_2d_centred(+1, c.data(), z.data(), w, h);
+    EXPECT_EQ(c[(h / 2) * w + w / 2], 2.5 * w * h);
+    EXPECT_NEAR(c[0], 0.0, 1e-12);
+}
+
+TEST(FftCentred, LengthTwoSwapsHalvesAroundTheSumAndDifference) {
+    double re[] = {2.0, 5.0}, im[] = {0.0, 0.0};
+    fft_2d_centred(+1, re, im, 2, 1);
+    EXPECT_EQ(re[0], 3.0);  // line (5, 2) → (7, 3), exchanged back → (3, 7)
+    EXPECT_EQ(re[1], 7.0);
+}
+
+TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
+    for (auto [w, h] : {std::pair{32, 16}, std::pair{1, 8}, std::pair{64, 64}, std::pair{8, 1}}) {
+        std::vector<double> re = ramp(w * h, 0.11), im = ramp(w * h, 0.05);
+        std::vector<double> pre = re, pim = im;
+        const std::vector<double> ore = re;
+        fft_2d_centred(+1, re.data(), im.data(), w, h);
+        plain_centred_2d(+1, pre.data(), pim.data(), w, h);
+        EXPECT_EQ(re, pre);
+        EXPECT_EQ(im, pim);
+        fft_2d_centred(-1, re.data(), im.data(), w, h);
+        plain_centred_2d(-1, pre.data(), pim.data(), w, h);
+        EXPECT_EQ(re, pre);
+        for (int i = 0; i < w * h; ++i) EXPECT_NEAR(re[i], ore[i], 1e-13);
+    }
+}
+
+TEST(Fft3d, DepthOneEqualsTheTwoDimensionalTransformAndImpulseIsFlat) {
+    const int w = 16, h = 8;
+    std::vector<double> re = ramp(w * h, 0.2), im = ramp(w * h, 0.9);
+    std::vector<double> re2 = re, im2 = im;
+    fft_3d_centred(+1, re.data(), im.data(), w, h, 1);
+    fft_2d_centred(+1, re2.data(), im2.data(), w, h);
+    EXPECT_EQ(re, re2);
+    EXPECT_EQ(im, im2);
+
+    const int d = 4;
+    std::vector<double> vr(w * h * d, 0.0), vi(w * h * d, 0.0);
+    vr[((d / 2) * h + h / 2) * w + w / 2] = 1.0;
+    fft_3d_centred(+1, vr.data(), vi.data(), w, h, d);
+    for (std::size_t i = 0; i < vr.size(); ++i) ASSERT_EQ(vr[i], 1.0);
+    std::vector<double> c(w * h * d, 0.5), ci(w * h * d, 0.0);
+    fft_3d_centred(+1, c.data(), ci.data(), w, h, d);
+    EXPECT_EQ(c[((d / 2) * h + h / 2) * w + w / 2], 0.5 * w * h * d);
+}
+
+TEST(Fft3d, RoundTrip) {
+    const int w = 8, h = 4, d = 16;
+    std::vector<double> re = ramp(w * h * d, 0.3), im = ramp(w * h * d, 0.1);
+    const std::vector<double> ore = re, oim = im;
+    fft_3d_centred(+1, re.data(), im.data(), w, h, d);
+    fft_3d_centred(-1, re.data(), im.data(), w, h, d);
+    for (std::size_t i = 0; i < re.size(); ++i) {
+        EXPECT_NEAR(re[i], ore[i], 1e-13);
+        EXPECT_NEAR(im[i], oim[i], 1e-13);
+    }
+}
+
+TEST(FftDeath, LengthsThatAreNoPowerOfTwoAreRefused) {
+    std::vector<double> re(12), im(12);
+    EXPECT_EXIT(fft_2d_centred(+1, re.data(), im.data(), 12, 1), testing::ExitedWithCode(1),
+                "^ Error : FFT length not a power of two \\[width 12\\]\\.\n$");
+    EXPECT_EXIT(fft_3d_centred(+1, re.data(), im.data(), 4, 3, 1), testing::ExitedWithCode(1),
+                "height 3");
+    EXPECT_EXIT(make_fft_tables(0), testing::ExitedWithCode(1), "n 0");
+    EXPECT_EXIT(make_fft_tables(-8), testing::ExitedWithCode(1), "n -8");
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// Program test harness: runs a built program of the suite in a fresh folder
+// with answers on standard input, and collects what it printed and wrote.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct program_run {
+    int status = -1;          // exit status, or -1 when it did not exit normally
+    std::string out;          // standard output
+    std::string err;          // standard error
+    std::filesystem::path dir;  // the folder it ran in, kept for inspection
+};
+
+// A fresh, empty folder for one run, named after the running test.
+std::filesystem::path fresh_run_folder();
+
+// Runs program `name` in `dir` (a fresh folder when empty) with `answers` as its
+// standard input (one answer per line; "" keeps every default).
+program_run run_program(const std::string& name, const std::string& answers,
+                        std::filesystem::path dir = {});
+
+// Joins answers into dialogue input, each ended by "\n".
+std::string answers_of(const std::vector<std::string>& answers);
+
+// Raw float32 files and text files inside a run folder.
+std::vector<float> read_f32_file(const std::filesystem::path& path);
+void write_f32_file(const std::filesystem::path& path, const std::vector<float>& values);
+std::string read_text_file(const std::filesystem::path& path);
+std::vector<std::string> read_lines(const std::filesystem::path& path);
+std::vector<std::string> list_files(const std::filesystem::path& dir);  // names, sorted
