@@ -1,0 +1,81 @@
+#include "pocs_loop.h"
+
+#include "pocs_ops.h"
+#include "run_folder.h"
+#include "sampling.h"
+
+namespace {
+
+void transform(const pocs_params& p, bool volume, int dir, double* re, double* im) {
+    if (volume)
+        fft_3d_centred(dir, re, im, p.width, p.height, p.depth);
+    else
+        fft_2d_centred(dir, re, im, p.width, p.height);
+}
+
+void write_kspace(const pocs_params& p, int k, const doubles& est_re, const doubles& est_im) {
+    write_image_f32(run_file(RUN_KSPACE_RE, p.folder, k).c_str(), est_re.data(), est_re.size());
+    write_image_f32(run_file(RUN_KSPACE_IM, p.folder, k).c_str(), est_im.data(), est_im.size());
+}
+
+void write_image(const pocs_params& p, int k, const doubles& est_re) {
+    write_image_f32(run_file(RUN_IMAGE, p.folder, k).c_str(), est_re.data(), est_re.size());
+}
+
+}  // namespace
+
+void run_pocs_loop(const pocs_input& input, pocs_loop_form form, const pocs_image_step& image_step) {
+    const pocs_params& p = input.params;
+    const std::size_t n = element_count(p.width, p.height, form.volume ? p.depth : 1);
+    const int iterations = p.iterations;
+    doubles est_re = alloc_doubles(n);
+    doubles est_im = alloc_doubles(n);
+    doubles rmse_history = alloc_doubles(iterations > 0 ? static_cast<std::size_t>(iterations) : 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        est_re[i] = input.re[i];
+        est_im[i] = input.im[i];
+    }
+    make_run_folder(p.folder);
+
+    int k = 0;
+    for (; k < iterations; ++k) {
+        print_progress(k, iterations);
+        const bool snapshot = is_snapshot_iteration(k);
+        if (snapshot && form.kspace_snapshots) write_kspace(p, k, est_re, est_im);
+        transform(p, form.volume, -1, est_re.data(), est_im.data());
+        if (snapshot) write_image(p, k, est_re);
+        image_step(est_re.data(), est_im.data());
+        const double r = compute_rmse(est_re.data(), input.reference, n);
+        rmse_history[static_cast<std::size_t>(k)] = r;
+        print_rmse(r);
+        transform(p, form.volume, +1, est_re.data(), est_im.data());
+        restore_measured(est_re.data(), est_im.data(), input.re, input.im, n);
+    }
+    print_finished(k, iterations);
+
+    if (form.kspace_snapshots) write_kspace(p, k, est_re, est_im);
+    transform(p, form.volume, -1, est_re.data(), est_im.data());
+    write_image(p, k, est_re);
+    write_rmse_txt(run_file(RUN_RMSE, p.folder).c_str(), rmse_history.data(), iterations > 0 ? iterations : 0);
+    release_arrays(est_re, est_im, rmse_history);
+}
+
+namespace {
+
+// Threshold t from the real part's signed maximum, applied to both parts.
+void threshold_image(const pocs_input& input, std::size_t n, double* est_re, double* est_im) {
+    const double t = find_max(est_re, n) * input.params.threshold_ratio;
+    soft_threshold(est_re, n, t);
+    soft_threshold(est_im, n, t);
+}
+
+void pocs_iterate_form(const pocs_input& input, bool volume) {
+    const pocs_params& p = input.params;
+    const std::size_t n = element_count(p.width, p.height, volume ? p.depth : 1);
+    run_pocs_loop(input, {volume, true}, [&](double* est_re, double* est_im) { threshold_image(input, n, est_re, est_im); });
+}
+
+}  // namespace
+
+void pocs_iterate(const pocs_input& input) { pocs_iterate_form(input, false); }
+void pocs_iterate_3d(const pocs_input& input) { pocs_iterate_form(input, true); }

@@ -1,0 +1,23 @@
+// The iteration loop shared by the POCS, wavelet POCS and TV+POCS reconstructions:
+// k-space estimate → image → image step → RMSE → k-space → measured samples back,
+// with the snapshot files, the progress lines and the RMSE history.
+#pragma once
+
+#include <functional>
+
+#include "pocs_main.h"
+
+struct pocs_loop_form {
+    bool volume;            // fft_3d_centred instead of fft_2d_centred
+    bool kspace_snapshots;  // "_fre"/"_fim" files at every snapshot and at the end
+};
+
+// What an iteration does to the image (est_re, est_im, N elements each) between
+// its snapshot and its RMSE: a threshold, a wavelet-domain threshold, a TV step.
+using pocs_image_step = std::function<void(double* est_re, double* est_im)>;
+
+void run_pocs_loop(const pocs_input& input, pocs_loop_form form, const pocs_image_step& image_step);
+
+// The image-domain POCS iterations (soft threshold relative to the largest real value).
+void pocs_iterate(const pocs_input& input);     // images
+void pocs_iterate_3d(const pocs_input& input);  // volumes
