@@ -1,4 +1,5 @@
-// Centred FFTs at the suite's default sizes.
+// Centred FFTs at the suite's sizes, one thread, both directions; where FFTW is
+// installed the same sizes run through it in the same benchmark run for comparison.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -6,25 +7,67 @@
 #include "core.h"
 #include "sampling.h"
 
-static void BM_fft_2d_centred(benchmark::State& state) {
+#ifdef CSMRI_HAVE_FFTW
+#include <fftw3.h>
+#endif
+
+namespace {
+
+doubles wave(std::size_t n, double step) {
+    doubles v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = std::sin(step * static_cast<double>(i));
+    return v;
+}
+
+void BM_fft_2d_centred(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    doubles re(static_cast<std::size_t>(n) * n), im(re.size());
-    for (std::size_t i = 0; i < re.size(); ++i) re[i] = std::sin(0.01 * static_cast<double>(i));
+    doubles re = wave(static_cast<std::size_t>(n) * n, 0.01), im = wave(re.size(), 0.02);
     for (auto _ : state) {
         fft_2d_centred(+1, re.data(), im.data(), n, n);
         fft_2d_centred(-1, re.data(), im.data(), n, n);
         benchmark::DoNotOptimize(re.data());
     }
 }
-BENCHMARK(BM_fft_2d_centred)->Arg(256)->Arg(512)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fft_2d_centred)->Arg(256)->Unit(benchmark::kMillisecond);
 
-static void BM_fft_3d_centred(benchmark::State& state) {
+void BM_fft_3d_centred(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
-    doubles re(static_cast<std::size_t>(n) * n * n), im(re.size());
-    for (std::size_t i = 0; i < re.size(); ++i) re[i] = std::sin(0.01 * static_cast<double>(i));
+    doubles re = wave(static_cast<std::size_t>(n) * n * n, 0.01), im = wave(re.size(), 0.02);
     for (auto _ : state) {
         fft_3d_centred(+1, re.data(), im.data(), n, n, n);
+        fft_3d_centred(-1, re.data(), im.data(), n, n, n);
         benchmark::DoNotOptimize(re.data());
     }
 }
-BENCHMARK(BM_fft_3d_centred)->Arg(64)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fft_3d_centred)->Arg(128)->Unit(benchmark::kMillisecond);
+
+#ifdef CSMRI_HAVE_FFTW
+// Forward and backward complex transforms of the same sizes (FFTW_ESTIMATE, interleaved data).
+void fftw_round_trip(benchmark::State& state, int rank) {
+    const int n = static_cast<int>(state.range(0));
+    const int dims[3] = {n, n, n};
+    std::size_t count = 1;
+    for (int i = 0; i < rank; ++i) count *= static_cast<std::size_t>(n);
+    fftw_complex* data = fftw_alloc_complex(count);
+    fftw_plan forward = fftw_plan_dft(rank, dims, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
+    fftw_plan backward = fftw_plan_dft(rank, dims, data, data, FFTW_BACKWARD, FFTW_ESTIMATE);
+    for (std::size_t i = 0; i < count; ++i) {
+        data[i][0] = std::sin(0.01 * static_cast<double>(i));
+        data[i][1] = std::sin(0.02 * static_cast<double>(i));
+    }
+    for (auto _ : state) {
+        fftw_execute(forward);
+        fftw_execute(backward);
+        benchmark::DoNotOptimize(data);
+    }
+    fftw_destroy_plan(forward);
+    fftw_destroy_plan(backward);
+    fftw_free(data);
+}
+void BM_fftw_2d(benchmark::State& state) { fftw_round_trip(state, 2); }
+void BM_fftw_3d(benchmark::State& state) { fftw_round_trip(state, 3); }
+BENCHMARK(BM_fftw_2d)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_fftw_3d)->Arg(128)->Unit(benchmark::kMillisecond);
+#endif
+
+}  // namespace

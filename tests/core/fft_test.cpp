@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 
 #include "core.h"
 #include "sampling.h"
@@ -43,6 +44,42 @@ void plain_centred_2d(int dir, double* re, double* im, int width, int height) {
             im[(hh + k) * width + x] = ci[k], im[k * width + x] = ci[hh + k];
         }
     }
+}
+
+// The volume transform line by line with the scalar fft_1d, passes x, y, z.
+void plain_centred_3d(int dir, double* re, double* im, int w, int h, int d) {
+    auto pass = [&](int length, std::size_t stride, auto each_start) {
+        std::vector<double> st(length / 2), ct(length / 2), lr(length), li(length);
+        std::vector<int> br(length);
+        make_fft_tables(length, st.data(), ct.data(), br.data());
+        const int half = length / 2;
+        each_start([&](std::size_t start) {
+            for (int k = 0; k < length; ++k) {
+                const std::size_t at = start + static_cast<std::size_t>((k + half) % length) * stride;
+                lr[k] = re[at];
+                li[k] = im[at];
+            }
+            fft_1d(dir, length, lr.data(), li.data(), st.data(), ct.data(), br.data());
+            for (int k = 0; k < length; ++k) {
+                const std::size_t at = start + static_cast<std::size_t>((k + half) % length) * stride;
+                re[at] = lr[k];
+                im[at] = li[k];
+            }
+        });
+    };
+    const std::size_t W = w, H = h;
+    pass(w, 1, [&](auto line) {
+        for (int z = 0; z < d; ++z)
+            for (int y = 0; y < h; ++y) line((z * H + y) * W);
+    });
+    pass(h, W, [&](auto line) {
+        for (int z = 0; z < d; ++z)
+            for (int x = 0; x < w; ++x) line(z * W * H + x);
+    });
+    pass(d, W * H, [&](auto line) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) line(y * W + x);
+    });
 }
 
 std::vector<double> ramp(std::size_t n, double scale) {
@@ -154,6 +191,20 @@ TEST(Fft3d, DepthOneEqualsTheTwoDimensionalTransformAndImpulseIsFlat) {
     std::vector<double> c(w * h * d, 0.5), ci(w * h * d, 0.0);
     fft_3d_centred(+1, c.data(), ci.data(), w, h, d);
     EXPECT_EQ(c[((d / 2) * h + h / 2) * w + w / 2], 0.5 * w * h * d);
+}
+
+TEST(Fft3d, BatchedPassesEqualThePlainLineByLineTransformBitForBit) {
+    // Sizes with line counts that are and are not multiples of the batch.
+    for (auto [w, h, d] : {std::tuple{8, 4, 16}, std::tuple{16, 16, 16}, std::tuple{2, 2, 2}, std::tuple{32, 1, 4}}) {
+        std::vector<double> re = ramp(w * h * d, 0.37), im = ramp(w * h * d, 0.13);
+        std::vector<double> pre = re, pim = im;
+        for (int dir : {+1, -1}) {
+            fft_3d_centred(dir, re.data(), im.data(), w, h, d);
+            plain_centred_3d(dir, pre.data(), pim.data(), w, h, d);
+            EXPECT_EQ(re, pre);
+            EXPECT_EQ(im, pim);
+        }
+    }
 }
 
 TEST(Fft3d, RoundTrip) {
