@@ -1,5 +1,6 @@
 // Random k-space samplers: the centre unit and then Gaussian-drawn units of the
 // centred spectrum are acquired until the share `rate` of units is held.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,8 +9,10 @@
 namespace {
 
 // No hang: a pattern whose last units the density almost never reaches ends
-// with an error after this many attempts instead of drawing forever.
-constexpr long long MAX_ATTEMPTS = 2000000000LL;
+// with an error instead of drawing forever. The bound grows with the number of
+// units, far above what any reachable pattern needs (a full 256 × 256 point
+// pattern at fwhm 0.5 takes about 10^7 attempts).
+long long max_attempts(long long units) { return std::max(100000000LL, 1000 * units); }
 
 // A unit is `length` consecutive points starting at `base`; whether it is held
 // is read at base + test_offset.
@@ -51,29 +54,29 @@ bool axis_coordinate(double v, int length, int& coordinate) {
     return true;
 }
 
-void refuse_unreachable(long long held, long long target) {
-    fail("sampling cannot reach the rate",
-         (std::to_string(held) + " of " + std::to_string(target) + " units after " + std::to_string(MAX_ATTEMPTS) +
-          " draws")
-             .c_str());
+void refuse_unreachable(long long held, long long target, long long attempts) {
+    fail("sampling cannot reach the rate", (std::to_string(held) + " of " + std::to_string(target) + " units after " +
+                                            std::to_string(attempts) + " draws")
+                                               .c_str());
 }
 
 void check_width_parameter(double fwhm, long long target) {
     // With fwhm 0 every draw lands on the centre unit, which is already held.
-    if (target > 1 && !(std::isfinite(fwhm) && fwhm != 0.0)) fail("PDF half width must be finite and non-zero",
-                                                                  std::to_string(fwhm).c_str());
+    if (target > 1 && !(std::isfinite(fwhm) && fwhm != 0.0))
+        fail("PDF half width must be finite and non-zero", std::to_string(fwhm).c_str());
 }
 
 // Step 6 for every sampler: draw_unit(seed, base) draws one position and gives
 // the unit's base index, or false when it is off the matrix.
 template <typename Draw>
-void draw_units(double* re, double* im, double* mask, const sampling_scratch& scratch, unit_shape shape, long long target,
-                Draw draw_unit) {
+void draw_units(double* re, double* im, double* mask, const sampling_scratch& scratch, unit_shape shape,
+                long long units, long long target, Draw draw_unit) {
     std::int32_t seed = RNG_SEED;
     long long held = 1;
     long long attempts = 0;
+    const long long limit = max_attempts(units);
     while (held < target) {
-        if (++attempts > MAX_ATTEMPTS) refuse_unreachable(held, target);
+        if (++attempts > limit) refuse_unreachable(held, target, limit);
         std::size_t base = 0;
         if (!draw_unit(&seed, base)) continue;
         if (mask[base + shape.test_offset] != 0.0) continue;
@@ -88,8 +91,7 @@ double sampling_width_factor(double fwhm) { return fwhm / (2.0 * std::sqrt(std::
 
 long long sampling_target(long long units, double rate) {
     const double target = static_cast<double>(units) * rate;
-    if (!(target < static_cast<double>(units) + 1.0))
-        fail("sampling rate above 1", std::to_string(rate).c_str());
+    if (!(target < static_cast<double>(units) + 1.0)) fail("sampling rate above 1", std::to_string(rate).c_str());
     return target < 1.0 ? 0 : static_cast<long long>(target);
 }
 
@@ -104,7 +106,7 @@ void sample_kspace_rows(double* re, double* im, double* pdf, double* mask, int w
     acquire_unit(re, im, mask, scratch, static_cast<std::size_t>(height / 2) * w, w);
     const double s = sampling_width_factor(fwhm);
     const double spread_y = height * s;
-    draw_units(re, im, mask, scratch, {w, w / 2}, target, [&](std::int32_t* seed, std::size_t& base) {
+    draw_units(re, im, mask, scratch, {w, w / 2}, height, target, [&](std::int32_t* seed, std::size_t& base) {
         int ky;
         if (!axis_coordinate(draw_gauss(seed) * spread_y + static_cast<double>(height / 2), height, ky)) return false;
         base = static_cast<std::size_t>(ky) * w;
@@ -130,14 +132,15 @@ void sample_kspace_points(double* re, double* im, double* pdf, double* mask, int
     const double s = sampling_width_factor(fwhm);
     const double spread_x = width * s;
     const double spread_y = height * s;
-    draw_units(re, im, mask, scratch, {1, 0}, target, [&](std::int32_t* seed, std::size_t& base) {
-        const double vx = draw_gauss(seed) * spread_x + static_cast<double>(width / 2);
-        const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
-        int kx, ky;
-        if (!axis_coordinate(vx, width, kx) || !axis_coordinate(vy, height, ky)) return false;
-        base = static_cast<std::size_t>(ky) * w + static_cast<std::size_t>(kx);
-        return true;
-    });
+    draw_units(re, im, mask, scratch, {1, 0}, static_cast<long long>(n), target,
+               [&](std::int32_t* seed, std::size_t& base) {
+                   const double vx = draw_gauss(seed) * spread_x + static_cast<double>(width / 2);
+                   const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
+                   int kx, ky;
+                   if (!axis_coordinate(vx, width, kx) || !axis_coordinate(vy, height, ky)) return false;
+                   base = static_cast<std::size_t>(ky) * w + static_cast<std::size_t>(kx);
+                   return true;
+               });
     const double q = static_cast<double>(2LL * width * height) * s * s;
     for (int y = 0; y < height; ++y) {
         const long long dy = height / 2 - y;
@@ -163,14 +166,15 @@ void sample_kspace_lines_3d(double* re, double* im, double* pdf, double* mask, i
     const double s = sampling_width_factor(fwhm);
     const double spread_y = height * s;
     const double spread_z = depth * s;
-    draw_units(re, im, mask, scratch, {w, w / 2}, target, [&](std::int32_t* seed, std::size_t& base) {
-        const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
-        const double vz = draw_gauss(seed) * spread_z + static_cast<double>(depth / 2);
-        int ky, kz;
-        if (!axis_coordinate(vy, height, ky) || !axis_coordinate(vz, depth, kz)) return false;
-        base = line_base(ky, kz);
-        return true;
-    });
+    draw_units(re, im, mask, scratch, {w, w / 2}, static_cast<long long>(height) * depth, target,
+               [&](std::int32_t* seed, std::size_t& base) {
+                   const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
+                   const double vz = draw_gauss(seed) * spread_z + static_cast<double>(depth / 2);
+                   int ky, kz;
+                   if (!axis_coordinate(vy, height, ky) || !axis_coordinate(vz, depth, kz)) return false;
+                   base = line_base(ky, kz);
+                   return true;
+               });
     const double q = static_cast<double>(2LL * height * depth) * s * s;
     for (int z = 0; z < depth; ++z) {
         const long long dz = depth / 2 - z;
