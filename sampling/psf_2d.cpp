@@ -33,4 +33,4 @@ const psf_files files = {
 
 }  // namespace
 
-int main() { return psf_main({psf_2d_ask_params, files, nullptr, nullptr}, params); }
+int main() { return psf_main({psf_2d_ask_params, files, nullptr, nullptr, nullptr}, params); }

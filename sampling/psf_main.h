@@ -32,10 +32,12 @@ using psf_transform = void (*)(double* re, const psf_params& params);
 struct psf_program {
     void (*ask_params)();
     psf_files files;
-    psf_transform synthesise;  // before the sampling
-    psf_transform analyse;     // after the inverse FFT
+    void (*check_params)(const psf_params& params);  // the transforms' own refusals, or null
+    psf_transform synthesise;                        // before the sampling
+    psf_transform analyse;                           // after the inverse FFT
 };
 
-// Runs the program with its parameters and returns 0; refuses an impulse outside
-// the image before anything is written.
+// Runs the program with its parameters and returns 0. An impulse outside the
+// image, and sizes, rate or transform parameters the run would stop on, are
+// refused before anything is written.
 int psf_main(const psf_program& program, const psf_params& params);
