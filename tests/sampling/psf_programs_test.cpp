@@ -88,6 +88,19 @@ double printed_figure(const std::string& out, const std::string& label) {
     return at == std::string::npos ? NAN : std::stod(out.substr(at + label.size()));
 }
 
+// Files and statistics of a run are those of the library routines applied in
+// order, and the step headers follow the dialogue.
+void expect_stages(const program_run& run, const psf_case& c, const std::vector<std::string>& files,
+                   const std::string& steps) {
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    ASSERT_EQ(list_files(run.dir), files);
+    const psf_stages expected = psf_in_process(c);
+    for (std::size_t f = 0; f < files.size(); ++f)
+        EXPECT_EQ(read_f32_file(run.dir / files[f]), expected.files[f]) << files[f];
+    EXPECT_TRUE(run.out.ends_with(" :\n" + steps + expected.statistics)) << run.out;
+}
+
 std::size_t index_of(const psf_case& c) { return static_cast<std::size_t>(c.y0) * c.width + c.x0; }
 
 TEST(Psf2d, DefaultsGiveAQuarterAtTheImpulseAndUnitModulusAtAcquiredPoints) {
@@ -124,53 +137,26 @@ TEST(Psf2d, DefaultsGiveAQuarterAtTheImpulseAndUnitModulusAtAcquiredPoints) {
 
 class Psf2dRun : public testing::TestWithParam<psf_case> {};
 
-// Files and statistics of a run are those of the library routines applied in
-// order, so the density and mask are the sampler's for the same sizes, whatever
-// the impulse position.
+// The density and mask are the sampler's for the same sizes, whatever the
+// impulse position.
 TEST_P(Psf2dRun, WritesEveryStageAndPrintsItsStatistics) {
     const psf_case& c = GetParam();
-    const program_run run = run_program("psf_2d", psf_answers("p", c));
-    ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(list_files(run.dir), psf_2d_files);
-    const psf_stages expected = psf_in_process(c);
-    for (std::size_t f = 0; f < psf_2d_files.size(); ++f)
-        EXPECT_EQ(read_f32_file(run.dir / psf_2d_files[f]), expected.files[f]) << psf_2d_files[f];
-    EXPECT_TRUE(run.out.ends_with(" :\n *** 周波数空間で疎なランダムサンプリング ***\n *** 画像データの出力 ***\n" +
-                                  expected.statistics))
-        << run.out;
-    EXPECT_EQ(run.err, "");
+    expect_stages(run_program("psf_2d", psf_answers("p", c)), c, psf_2d_files,
+                  " *** 周波数空間で疎なランダムサンプリング ***\n *** 画像データの出力 ***\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Psf2dRun,
                          testing::Values(psf_case{64, 32, 5, 20, 0.3}, psf_case{32, 32, 0, 0, 0.25},
                                          psf_case{16, 64, 15, 63, 0.5}));
 
-TEST(Psf2d, RateOneGivesTheImpulseBack) {
-    const psf_case c{32, 16, 9, 4, 1.0};
-    const program_run run = run_program("psf_2d", psf_answers("p", c));
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<float> psf = read_f32_file(run.dir / "p_6psf.img");
-    ASSERT_EQ(psf.size(), 512u);
-    for (std::size_t i = 0; i < psf.size(); ++i)
-        EXPECT_NEAR(psf[i], i == index_of(c) ? 1.0 : 0.0, 1e-12) << i;
-    EXPECT_NEAR(printed_figure(run.out, " SPR(max) = "), 0.0, 1e-6);
-    EXPECT_NEAR(printed_figure(run.out, " 平均SPR  = "), 0.0, 1e-6);
-}
-
 class PsfWaveletRun : public testing::TestWithParam<psf_case> {};
 
 TEST_P(PsfWaveletRun, WritesEveryStageWithTheDensityAndMaskOfPsf2d) {
     const psf_case& c = GetParam();
     const program_run run = run_program("psf_wavelet", psf_answers("p", c));
-    ASSERT_EQ(run.status, 0) << run.err;
-    ASSERT_EQ(list_files(run.dir), psf_wavelet_files);
-    const psf_stages expected = psf_in_process(c);
-    for (std::size_t f = 0; f < psf_wavelet_files.size(); ++f)
-        EXPECT_EQ(read_f32_file(run.dir / psf_wavelet_files[f]), expected.files[f]) << psf_wavelet_files[f];
-    EXPECT_TRUE(run.out.ends_with(" :\n *** 2次元ウェーブレット逆変換 ***\n *** 周波数空間で疎なランダムサンプリング ***\n"
-                                  " *** 画像データの出力 ***\n *** 2次元ウェーブレット変換 ***\n" +
-                                  expected.statistics))
-        << run.out;
+    expect_stages(run, c, psf_wavelet_files,
+                  " *** 2次元ウェーブレット逆変換 ***\n *** 周波数空間で疎なランダムサンプリング ***\n"
+                  " *** 画像データの出力 ***\n *** 2次元ウェーブレット変換 ***\n");
 
     psf_case image_case = c;
     image_case.wavelet_index = 0;
@@ -184,15 +170,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, PsfWaveletRun,
                          testing::Values(psf_case{64, 32, 10, 5, 0.25, 4, -2}, psf_case{32, 32, 0, 0, 0.5, 2, -1},
                                          psf_case{16, 16, 7, 9, 0.25, 20, -3}));
 
-TEST(PsfWavelet, RateOneGivesTheUnitCoefficientBack) {
-    const psf_case c{32, 32, 3, 20, 1.0, 4, -2};  // a coefficient in a detail subband
-    const program_run run = run_program("psf_wavelet", psf_answers("p", c));
+struct full_rate_case {
+    const char* program;
+    psf_case params;
+    const char* file;  // the point-spread function the statistics are taken of
+    double tolerance;
+};
+
+void PrintTo(const full_rate_case& c, std::ostream* os) { *os << c.program; }
+
+class PsfFullRate : public testing::TestWithParam<full_rate_case> {};
+
+// With every k-space point acquired the unit comes back: exactly up to the FFT's
+// rounding in the image, up to the filter values' precision in the wavelet domain.
+TEST_P(PsfFullRate, GivesTheUnitBackWithSideToPeakRatiosNearZero) {
+    const full_rate_case& c = GetParam();
+    const program_run run = run_program(c.program, psf_answers("p", c.params));
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<float> coefficients = read_f32_file(run.dir / "p_8psf.img");
-    ASSERT_EQ(coefficients.size(), 1024u);
-    for (std::size_t i = 0; i < coefficients.size(); ++i)
-        EXPECT_NEAR(coefficients[i], i == index_of(c) ? 1.0 : 0.0, 1e-7) << i;
+    const std::vector<float> psf = read_f32_file(run.dir / c.file);
+    ASSERT_EQ(psf.size(), element_count(c.params.width, c.params.height));
+    for (std::size_t i = 0; i < psf.size(); ++i)
+        EXPECT_NEAR(psf[i], i == index_of(c.params) ? 1.0 : 0.0, c.tolerance) << i;
+    EXPECT_NEAR(printed_figure(run.out, " SPR(max) = "), 0.0, 1e-6);
+    EXPECT_NEAR(printed_figure(run.out, " 平均SPR  = "), 0.0, 1e-6);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PsfFullRate,
+    testing::Values(full_rate_case{"psf_2d", {32, 16, 9, 4, 1.0}, "p_6psf.img", 1e-12},
+                    // a coefficient in a detail subband
+                    full_rate_case{"psf_wavelet", {32, 32, 3, 20, 1.0, 4, -2}, "p_8psf.img", 1e-7}));
 
 struct refused_case {
     const char* program;
