@@ -37,8 +37,8 @@ int psf_main(const psf_program& program, const psf_params& params) {
     const std::size_t n = element_count(params.width, params.height);
     check_psf_params(params, n);
     if (program.check_params != nullptr) program.check_params(params);
-    const std::size_t k =
-        static_cast<std::size_t>(params.y0) * static_cast<std::size_t>(params.width) + static_cast<std::size_t>(params.x0);
+    const std::size_t k = static_cast<std::size_t>(params.y0) * static_cast<std::size_t>(params.width) +
+                          static_cast<std::size_t>(params.x0);
     kspace_sampling s{alloc_doubles(n), alloc_doubles(n), alloc_doubles(n), alloc_doubles(n)};
 
     s.re[k] = 1.0;  // re, im and mask are 0.0 from the allocation

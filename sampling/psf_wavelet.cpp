@@ -54,7 +54,6 @@ void psf_wavelet_analyse(double* re, const psf_params& p) {
 }  // namespace
 
 int main() {
-    return psf_main({psf_wavelet_ask_params, files, psf_wavelet_check_params, psf_wavelet_synthesise,
-                     psf_wavelet_analyse},
-                    params);
+    return psf_main(
+        {psf_wavelet_ask_params, files, psf_wavelet_check_params, psf_wavelet_synthesise, psf_wavelet_analyse}, params);
 }
