@@ -1,0 +1,59 @@
+// Point-spread function of two-dimensional random k-space sampling, seen in
+// the wavelet domain: one unit coefficient is synthesised, sampled, transformed
+// back and analysed again.
+#include "psf_main.h"
+#include "wavelet.h"
+
+namespace {
+
+psf_params params = {"n025", 256, 256, 32, 96, 0.25, 0.5, 4, -2};
+
+const param_entry table[] = {
+    text_param(" 1．出力データの主ファイル名    <float> ", params.base),
+    int_param(" 2．画像の幅　（x方向）", params.width),
+    int_param(" 3．画像の高さ（y方向）", params.height),
+    int_param(" 4．PSFのx座標         ", params.x0),
+    int_param(" 5．PSFのy座標         ", params.y0),
+    real_param(" 6．データ収集率 ", params.rate),
+    real_param(" 7．PDFの半値幅  ", params.fwhm),
+    int_param(" 8．Wavelet Index     (2-20, 偶数) ", params.wavelet_index),
+    int_param(" 9．多重解像度解析の深さ    (負数) ", params.mra_depth),
+};
+
+void psf_wavelet_ask_params() {
+    ask_params("2次元k空間ランダムサンプリングのウェーブレット変換PSFを計算するプログラム", table,
+               static_cast<int>(std::size(table)));
+}
+
+const psf_files files = {
+    .impulse = "%s_1psf.img",
+    .synthesised = "%s_2iwt.img",
+    .re = "%s_3re.img",
+    .im = "%s_4im.img",
+    .pdf = "%s_5pdf.img",
+    .mask = "%s_6vdr.img",
+    .inverse = "%s_7ift.img",
+    .analysed = "%s_8psf.img",
+};
+
+void psf_wavelet_check_params(const psf_params& p) {
+    check_wavelet_filter_length(p.wavelet_index);
+    check_mra_depth(p.mra_depth, p.width, "width");
+    check_mra_depth(p.mra_depth, p.height, "height");
+}
+
+void psf_wavelet_synthesise(double* re, const psf_params& p) {
+    idwt_multilevel_2d(re, p.width, p.height, p.wavelet_index, p.mra_depth);
+}
+
+// Only the real part is analysed: the imaginary part takes no part in the statistics.
+void psf_wavelet_analyse(double* re, const psf_params& p) {
+    dwt_multilevel_2d(re, p.width, p.height, p.wavelet_index, p.mra_depth);
+}
+
+}  // namespace
+
+int main() {
+    return psf_main(
+        {psf_wavelet_ask_params, files, psf_wavelet_check_params, psf_wavelet_synthesise, psf_wavelet_analyse}, params);
+}

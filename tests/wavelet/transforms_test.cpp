@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "plain_wavelet.h"
+#include "wavelet.h"
+
+namespace {
+
+std::vector<double> random_values(std::size_t count, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> dist(-100.0, 100.0);
+    std::vector<double> v(count);
+    for (double& x : v) x = dist(gen);
+    return v;
+}
+
+double max_abs_difference(const std::vector<double>& a, const std::vector<double>& b) {
+    double m = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
+    return m;
+}
+
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) {
+               return std::memcmp(&x, &y, sizeof x) == 0;
+           });
+}
+
+// The multi-level analysis and synthesis built from the plain steps.
+void plain_multilevel_2d(bool analysis, std::vector<double>& image, int width, int height, int n, int depth) {
+    const wavelet_filters f = make_wavelet_filters(n);
+    const int levels = -depth;
+    for (int l = 0; l < levels; ++l) {
+        const int shift = analysis ? l : levels - 1 - l;
+        const int bw = width >> shift, bh = height >> shift;
+        std::vector<double> block(static_cast<std::size_t>(bw) * bh);
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) block[y * bw + x] = image[y * width + x];
+        auto step = [&](double* line, int len) {
+            (analysis ? plain::dwt_1d : plain::idwt_1d)(line, len, n, f.lo.data(), f.hi.data());
+        };
+        for (int axis : analysis ? std::vector<int>{0, 1} : std::vector<int>{1, 0})
+            plain::each_line(block.data(), bw, bh, 1, axis, step);
+        for (int y = 0; y < bh; ++y)
+            for (int x = 0; x < bw; ++x) image[y * width + x] = block[y * bw + x];
+    }
+}
+
+const int kFilterLengths[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
+
+}  // namespace
+
+TEST(DaubTable, EveryRowIsAnOrthonormalLowPassFilterFollowedByZeros) {
+    for (int n : kFilterLengths) {
+        const double* row = daub_table[n / 2];
+        double sum = 0.0;
+        for (int k = 0; k < n; ++k) sum += row[k];
+        EXPECT_NEAR(sum, std::sqrt(2.0), 1e-8) << "n " << n;
+        for (int shift = 0; shift < n; shift += 2) {  // orthogonal to its own even shifts, unit norm
+            double dot = 0.0;
+            for (int k = 0; k + shift < n; ++k) dot += row[k] * row[k + shift];
+            EXPECT_NEAR(dot, shift == 0 ? 1.0 : 0.0, 1e-8) << "n " << n << " shift " << shift;
+        }
+        EXPECT_NE(row[n - 1], 0.0) << "n " << n;
+        for (int k = n; k < DAUB_ROW_LEN; ++k) EXPECT_EQ(row[k], 0.0) << "n " << n << " k " << k;
+    }
+    EXPECT_EQ(daub_table[9][17], 0.0000393473);
+    EXPECT_EQ(daub_table[10][19], -0.0000132642);
+}
+
+TEST(WaveletFilters, HighPassIsTheLowPassReversedWithOddPlacesNegated) {
+    const wavelet_filters f4 = make_wavelet_filters(4);
+    EXPECT_EQ(f4.lo, (doubles{0.482962913, 0.836516304, 0.224143868, -0.129409523}));
+    EXPECT_EQ(f4.hi, (doubles{-0.129409523, -0.224143868, 0.836516304, -0.482962913}));
+    const wavelet_filters f20 = make_wavelet_filters(20);
+    ASSERT_EQ(f20.hi.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(f20.hi[i], (i % 2 ? -1.0 : 1.0) * daub_table[10][19 - i]);
+}
+
+TEST(WaveletFiltersDeath, RefusesLengthsTheTableDoesNotHold) {
+    for (int n : {0, 1, 3, 5, 19, 21, 22, -2})
+        EXPECT_EXIT(make_wavelet_filters(n), testing::ExitedWithCode(1),
+                    "^ Error : wavelet filter length not an even number from 2 to 20 \\[" + std::to_string(n) +
+                        "\\]\\.\n$");
+}
+
+TEST(WaveletLevel1d, HaarPairAndConstantLineGiveTheDefinedSums) {
+    const wavelet_filters h = make_wavelet_filters(2);
+    double pair[2] = {3.0, 1.0};
+    dwt_level_1d(pair, 2, 2, h.lo.data(), h.hi.data());
+    const double c = 0.707106781;
+    EXPECT_EQ(pair[0], c * 1.0 + (c * 3.0 + 0.0));
+    EXPECT_EQ(pair[1], 1.0 * -c + (3.0 * c + 0.0));
+
+    const wavelet_filters f = make_wavelet_filters(4);
+    std::vector<double> line(8, 2.5);
+    dwt_level_1d(line.data(), 8, 4, f.lo.data(), f.hi.data());
+    for (int j = 0; j < 4; ++j) {
+        EXPECT_NEAR(line[j], 2.5 * 1.414213562, 1e-9);
+        EXPECT_NEAR(line[4 + j], 0.0, 1e-12);
+    }
+}
+
+// Lengths from 2 up, the filter longer than the line included.
+TEST(WaveletLevel1d, KernelsMatchThePlainArithmeticBitForBitAndInvert) {
+    for (int n : kFilterLengths)
+        for (int len : {2, 4, 6, 8, 12, 32, 40}) {
+            const wavelet_filters f = make_wavelet_filters(n);
+            const std::vector<double> input = random_values(len, static_cast<unsigned>(n * 100 + len));
+            std::vector<double> fast = input, slow = input;
+            dwt_level_1d(fast.data(), len, n, f.lo.data(), f.hi.data());
+            plain::dwt_1d(slow.data(), len, n, f.lo.data(), f.hi.data());
+            EXPECT_TRUE(same_bits(fast, slow)) << "analysis n " << n << " len " << len;
+            idwt_level_1d(fast.data(), len, n, f.lo.data(), f.hi.data());
+            plain::idwt_1d(slow.data(), len, n, f.lo.data(), f.hi.data());
+            EXPECT_TRUE(same_bits(fast, slow)) << "synthesis n " << n << " len " << len;
+            EXPECT_LT(max_abs_difference(fast, input), 100.0 * 1e-8) << "n " << n << " len " << len;
+        }
+}
+
+TEST(WaveletLevel1dDeath, RefusesLinesOfOddOrTooShortLength) {
+    const wavelet_filters f = make_wavelet_filters(2);
+    double x[3] = {1.0, 2.0, 3.0};
+    EXPECT_EXIT(dwt_level_1d(x, 3, 2, f.lo.data(), f.hi.data()), testing::ExitedWithCode(1),
+                "^ Error : wavelet line length not even \\[3\\]\\.\n$");
+    EXPECT_EXIT(idwt_level_1d(x, 1, 2, f.lo.data(), f.hi.data()), testing::ExitedWithCode(1),
+                "^ Error : wavelet line length not even \\[1\\]\\.\n$");
+}
+
+TEST(WaveletLevel2d, RowsThenColumnsOnANonSquareBlock) {
+    const int w = 8, h = 4, n = 6;
+    const wavelet_filters f = make_wavelet_filters(n);
+    const std::vector<double> input = random_values(w * h, 7);
+    std::vector<double> fast = input, slow = input;
+    dwt_level_2d(fast.data(), w, h, n, f.lo.data(), f.hi.data());
+    auto dwt = [&](double* line, int len) { plain::dwt_1d(line, len, n, f.lo.data(), f.hi.data()); };
+    plain::each_line(slow.data(), w, h, 1, 0, dwt);
+    plain::each_line(slow.data(), w, h, 1, 1, dwt);
+    EXPECT_TRUE(same_bits(fast, slow));
+
+    idwt_level_2d(fast.data(), w, h, n, f.lo.data(), f.hi.data());
+    auto idwt = [&](double* line, int len) { plain::idwt_1d(line, len, n, f.lo.data(), f.hi.data()); };
+    plain::each_line(slow.data(), w, h, 1, 1, idwt);
+    plain::each_line(slow.data(), w, h, 1, 0, idwt);
+    EXPECT_TRUE(same_bits(fast, slow));
+    EXPECT_LT(max_abs_difference(fast, input), 1e-6);
+}
+
+TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
+    struct size_case { int width, height, n, depth; };
+    for (const size_case c : {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1}}) {
+        const std::vector<double> input = random_values(static_cast<std::size_t>(c.width) * c.height, 11);
+        std::vector<double> fast = input, slow = input;
+        dwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
+        plain_multilevel_2d(true, slow, c.width, c.height, c.n, c.depth);
+        EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
+        idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
+        plain_multilevel_2d(false, slow, c.width, c.height, c.n, c.depth);
+        EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
+    }
+}
+
+TEST(WaveletMultilevel2d, AnalysisThenSynthesisRestoresEveryFilterAndShape) {
+    struct size_case { int width, height, depth; };
+    for (const size_case c : {size_case{256, 256, -8}, size_case{256, 128, -3}, size_case{32, 64, -5}})
+        for (int n : kFilterLengths) {
+            const std::vector<double> input = random_values(static_cast<std::size_t>(c.width) * c.height, 3);
+            std::vector<double> image = input;
+            dwt_multilevel_2d(image.data(), c.width, c.height, n, c.depth);
+            EXPECT_GT(max_abs_difference(image, input), 1.0);
+            idwt_multilevel_2d(image.data(), c.width, c.height, n, c.depth);
+            EXPECT_LT(max_abs_difference(image, input), 100.0 * 1e-8)
+                << c.width << "x" << c.height << " n " << n << " depth " << c.depth;
+        }
+}
+
+TEST(WaveletMultilevel2d, UnitCoefficientSynthesisedAndAnalysedComesBack) {
+    const int w = 32, h = 16;
+    for (int n : {4, 12, 20})
+        for (int place : {0, 1, 3 * w + 2, w * h - 1}) {
+            std::vector<double> coef(w * h, 0.0);
+            coef[place] = 1.0;
+            std::vector<double> image = coef;
+            idwt_multilevel_2d(image.data(), w, h, n, -3);
+            dwt_multilevel_2d(image.data(), w, h, n, -3);
+            EXPECT_LT(max_abs_difference(image, coef), 1e-8) << "n " << n << " place " << place;
+        }
+}
+
+TEST(WaveletMultilevel2d, OneLevelLeavesTheApproximationInTheTopLeftQuarter) {
+    const int w = 16, h = 8;
+    std::vector<double> image(w * h, 3.0);
+    dwt_multilevel_2d(image.data(), w, h, 4, -1);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            EXPECT_NEAR(image[y * w + x], (x < w / 2 && y < h / 2) ? 6.0 : 0.0, 1e-8) << x << "," << y;
+}
+
+TEST(WaveletMultilevel2d, DepthZeroOrMoreChangesNothing) {
+    const std::vector<double> input = random_values(12 * 6, 5);
+    for (int depth : {0, 1, 7}) {
+        std::vector<double> image = input;
+        dwt_multilevel_2d(image.data(), 12, 6, 4, depth);
+        EXPECT_TRUE(same_bits(image, input));
+        idwt_multilevel_2d(image.data(), 12, 6, 4, depth);
+        EXPECT_TRUE(same_bits(image, input));
+    }
+}
+
+TEST(WaveletMultilevel2dDeath, RefusesADepthTheSizesCannotTake) {
+    std::vector<double> image(100 * 64, 1.0);
+    EXPECT_EXIT(dwt_multilevel_2d(image.data(), 100, 64, 4, -3), testing::ExitedWithCode(1),
+                "^ Error : multiresolution depth too deep for the size \\[depth -3, width 100\\]\\.\n$");
+    EXPECT_EXIT(idwt_multilevel_2d(image.data(), 64, 100, 4, -3), testing::ExitedWithCode(1),
+                "^ Error : multiresolution depth too deep for the size \\[depth -3, height 100\\]\\.\n$");
+    EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 4, -7), testing::ExitedWithCode(1),
+                "^ Error : multiresolution depth too deep for the size \\[depth -7, width 64\\]\\.\n$");
+    EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 4, -2147483647 - 1), testing::ExitedWithCode(1),
+                "depth too deep");
+    EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 7, 0), testing::ExitedWithCode(1), "filter length");
+}

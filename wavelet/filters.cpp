@@ -1,0 +1,33 @@
+#include <cmath>
+#include <string>
+
+#include "wavelet.h"
+
+bool is_wavelet_filter_length(int n) { return n >= 2 && n <= 2 * DAUB_ROWS && n % 2 == 0; }
+
+void check_wavelet_filter_length(int n) {
+    if (!is_wavelet_filter_length(n))
+        fail("wavelet filter length not an even number from 2 to 20", std::to_string(n).c_str());
+}
+
+void check_mra_depth(int mra_depth, int size, const char* axis) {
+    // Each level halves the side; a level that met an odd side would transform
+    // blocks the synthesis never visits, so the pair would not invert.
+    long long side = size;
+    for (long long level = 0; level < -static_cast<long long>(mra_depth); ++level) {
+        if (side < 2 || side % 2 != 0) {
+            const std::string detail = "depth " + std::to_string(mra_depth) + ", " + axis + " " + std::to_string(size);
+            fail("multiresolution depth too deep for the size", detail.c_str());
+        }
+        side /= 2;
+    }
+}
+
+wavelet_filters make_wavelet_filters(int n) {
+    check_wavelet_filter_length(n);
+    wavelet_filters f{alloc_doubles(static_cast<std::size_t>(n)), alloc_doubles(static_cast<std::size_t>(n))};
+    const double* row = daub_table[n / 2];
+    for (int i = 0; i < n; ++i) f.lo[static_cast<std::size_t>(i)] = row[i];
+    for (int i = 0; i < n; ++i) f.hi[static_cast<std::size_t>(i)] = std::pow(-1.0, i) * row[n - 1 - i];
+    return f;
+}
