@@ -26,7 +26,10 @@ void write_result_table(const char* path, const result_table& table, const std::
     if (file == nullptr) fail_file_open(path);
     bool ok = true;
     std::string line;
-    for (std::size_t i = 0; i < labels.size(); ++i) line += (i == 0 ? "" : "\t") + labels[i];
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        if (i > 0) line += '\t';
+        line += labels[i];
+    }
     ok = std::fprintf(file, "%s\n", line.c_str()) > 0 && ok;
     for (std::size_t r = 0; r < table.n; ++r) {
         for (std::size_t i = 0; i < columns.size(); ++i)
