@@ -7,9 +7,9 @@ signal_files files = {"n001.txt", "n007.txt", 128};
 double rate = 0.25;
 
 const param_entry table[] = {
-    text_param(" 1．入力する1次元データのファイル名 <txt> ", files.input_file),
-    text_param(" 2．出力する処理後のファイル名      <txt> ", files.output_file),
-    int_param(" 3．1次元データの総データ数 ", files.n),
+    text_param(PROMPT_INPUT_FILE, files.input_file),
+    text_param(PROMPT_OUTPUT_FILE, files.output_file),
+    int_param(PROMPT_SIGNAL_LENGTH, files.n),
     real_param(" 4．データ収集率            ", rate),
 };
 

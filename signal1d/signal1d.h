@@ -122,3 +122,8 @@ int spectrum_sampling_main(const sampling_program& program, const signal_files& 
 constexpr const char* SIGNAL_INPUT_STEP = "データの入力";
 constexpr const char* SIGNAL_OUTPUT_STEP = "データの出力";
 constexpr const char* RANDOM_SAMPLING_STEP = "周波数空間で疎なサンプリング（ランダム）";
+
+// The first three prompts of every program that reads a signal and writes a result.
+constexpr const char* PROMPT_INPUT_FILE = " 1．入力する1次元データのファイル名 <txt> ";
+constexpr const char* PROMPT_OUTPUT_FILE = " 2．出力する処理後のファイル名      <txt> ";
+constexpr const char* PROMPT_SIGNAL_LENGTH = " 3．1次元データの総データ数 ";

@@ -147,14 +147,7 @@ TEST(RecoveryPrograms, RefuseParametersBeforeWritingTheTable) {
         {"sig_pocs", {"", "", "", "2"}, " Error : sampling rate asks for more samples than N [N 128, rate 2.000000].\n"},
         {"sig_pocs", {"", "", "-8"}, " Error : FFT length not a power of two [N -8].\n"},
     };
-    for (const refusal& r : cases) {
-        const fs::path dir = fresh_run_folder();
-        make_default_signal(dir);
-        const program_run run = run_program(r.program, answers_of(r.answers), dir);
-        EXPECT_EQ(run.status, 1) << r.program;
-        EXPECT_EQ(run.err, r.err) << r.program;
-        EXPECT_EQ(list_files(dir), std::vector<std::string>{"n001.txt"}) << r.program << " wrote a file";
-    }
+    for (const refusal& r : cases) expect_refused(r.program, r.answers, r.err);
 }
 
 TEST(PocsRecovery, ARateOfZeroKeepsTheCentreAlone) {

@@ -180,3 +180,31 @@ TEST(SignalChain, DenoisersWorkOnTheRoundedValuesOfTheNoisySignal) {
         EXPECT_EQ(read_text_file(dir / name), expected) << name;
     }
 }
+
+TEST(SignalPrograms, EachOpensWithItsOwnBannerAndAsksItsParameters) {
+    struct banner_case {
+        const char* program;
+        const char* banner;
+        int prompts;
+    };
+    const banner_case cases[] = {
+        {"sig_make", "圧縮センシング用の1次元データを作成するプログラム（信号のみ）", 3},
+        {"sig_make_noisy", "圧縮センシング用の1次元データを作成するプログラム（信号と雑音）", 4},
+        {"sig_l2", "L2ノルムによる信号の復元を行うプログラム", 4},
+        {"sig_soft", "L1ノルムによる信号の復元をするプログラム", 4},
+        {"sig_l1approx", "L1ノルム近似関数による信号の復元をするプログラム", 5},
+        {"sig_samp_equal", "周波数空間で等間隔に疎なサンプリングをするプログラム", 4},
+        {"sig_samp_graded", "周波数空間で徐々に疎なサンプリングをするプログラム", 4},
+        {"sig_samp_random", "周波数空間でランダムに疎なサンプリングをするプログラム", 4},
+        {"sig_intuitive", "ランダムサンプリングデータから直感的に信号を復元するプログラム", 6},
+        {"sig_pocs", "POCS逐次近似法による信号の復元をするプログラム", 6},
+    };
+    for (const banner_case& c : cases) {
+        const program_run run = run_program(c.program, "");
+        EXPECT_EQ(run.out.rfind("\n" + std::string(c.banner) + "\n\n", 0), 0u) << c.program;
+        const std::string dialogue = run.out.substr(0, run.out.find(" *** "));
+        int prompts = 0;
+        for (std::size_t at = dialogue.find("] :"); at != std::string::npos; at = dialogue.find("] :", at + 1)) ++prompts;
+        EXPECT_EQ(prompts, c.prompts) << c.program;
+    }
+}

@@ -55,3 +55,14 @@ inline void make_default_signal(const std::filesystem::path& dir) {
     const program_run made = run_program("sig_make", "", dir);
     ASSERT_EQ(made.status, 0) << made.err;
 }
+
+// A program run on the signal of sig_make that must refuse its parameters with
+// this message, exit status 1 and no file written.
+inline void expect_refused(const char* program, const std::vector<std::string>& answers, const std::string& err) {
+    const std::filesystem::path dir = fresh_run_folder();
+    make_default_signal(dir);
+    const program_run run = run_program(program, answers_of(answers), dir);
+    EXPECT_EQ(run.status, 1) << program;
+    EXPECT_EQ(run.err, err) << program;
+    EXPECT_EQ(list_files(dir), std::vector<std::string>{"n001.txt"}) << program << " wrote a file";
+}
