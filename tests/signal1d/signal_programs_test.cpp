@@ -201,7 +201,10 @@ TEST(SignalPrograms, EachOpensWithItsOwnBannerAndAsksItsParameters) {
     };
     for (const banner_case& c : cases) {
         const program_run run = run_program(c.program, "");
-        EXPECT_EQ(run.out.rfind("\n" + std::string(c.banner) + "\n\n", 0), 0u) << c.program;
+        std::string opening = "\n";
+        opening += c.banner;
+        opening += "\n\n";
+        EXPECT_EQ(run.out.rfind(opening, 0), 0u) << c.program;
         const std::string dialogue = run.out.substr(0, run.out.find(" *** "));
         int prompts = 0;
         for (std::size_t at = dialogue.find("] :"); at != std::string::npos; at = dialogue.find("] :", at + 1)) ++prompts;
