@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
 #include <map>
 
 #include "core.h"
@@ -129,6 +129,9 @@ struct form_case {
 // before the error, restore where the measured real part is not 0.0.
 TEST(TvPocsIterate, FollowsTheStepsInOrder) {
     const measured m = make_measured();
+    // The fixture must tell a threshold of the imaginary part by its own maximum apart.
+    ASSERT_NE(simulate(m, threshold_from::real_maximum, 0.05, 3, 0).images.at(3),
+              simulate(m, threshold_from::own_maximum, 0.05, 3, 0).images.at(3));
     const form_case cases[] = {
         {true, 0.05, 0}, {true, 0.05, 1}, {true, 0.05, 2}, {true, 0.05, 3}, {true, 0.05, 4},
         {false, 0.5, 0}, {false, 0.5, 1}, {false, 0.5, 2}, {false, 0.5, 3}, {false, 0.5, -1},
@@ -140,12 +143,6 @@ TEST(TvPocsIterate, FollowsTheStepsInOrder) {
         expect_files_as(run_form(m, c.with_threshold, c.ratio, 12, c.zero_mode), simulate(m, from, c.ratio, 12, c.zero_mode),
                         12);
     }
-}
-
-TEST(TvPocsIterate, FixtureTellsTheImaginaryThresholdSourceApart) {
-    const measured m = make_measured();
-    EXPECT_NE(simulate(m, threshold_from::real_maximum, 0.05, 3, 0).images.at(3),
-              simulate(m, threshold_from::own_maximum, 0.05, 3, 0).images.at(3));
 }
 
 // Snapshot 0 is the zero-filled image: the measured samples transformed back,
