@@ -1,0 +1,14 @@
+// TV+POCS reconstruction from randomly sampled phase-encode rows, no threshold step.
+#include "tv_pocs.h"
+
+namespace {
+
+pocs_params params = {"shepp.img", "n028", 256, 256, 1, 0.5, 0.5, 0.0, 0, 0, 200, 0};
+
+constexpr const char* title = "TV+POCS逐次近似法によるCS-MRIのプログラム（1次元エンコードランダムデータ）";
+
+void tvpocs_1d_ask_params() { tvpocs_ask_params(title, params, false); }
+
+}  // namespace
+
+int main() { return pocs_main({tvpocs_1d_ask_params, pocs_sampler::rows, TVPOCS_STEP, tvpocs_iterate}, params); }
