@@ -42,10 +42,3 @@ void pocs_wav_iterate_form(const pocs_input& input, bool volume) {
 
 void pocs_wav_iterate(const pocs_input& input) { pocs_wav_iterate_form(input, false); }
 void pocs_wav_iterate_3d(const pocs_input& input) { pocs_wav_iterate_form(input, true); }
-
-void pocs_wav_check_params(const pocs_params& params, bool volume) {
-    check_wavelet_filter_length(params.wavelet_index);
-    check_mra_depth(params.mra_depth, params.width, "width");
-    check_mra_depth(params.mra_depth, params.height, "height");
-    if (volume) check_mra_depth(params.mra_depth, params.depth, "depth");
-}

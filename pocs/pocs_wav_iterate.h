@@ -12,3 +12,6 @@ void pocs_wav_iterate_3d(const pocs_input& input);  // volumes
 // Ends the program, before anything is written, when the filter length is not
 // in the table or the depth asks for more levels than the sizes can take.
 void pocs_wav_check_params(const pocs_params& params, bool volume);
+
+// The dialogue of the two image programs, which share their table, then the checks.
+void pocs_wav_ask_image_params(const char* title, pocs_params& params);

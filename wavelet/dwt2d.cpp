@@ -1,6 +1,6 @@
 // Writes the multi-level Daubechies coefficients of an image and the image
 // synthesised back from them.
-#include "wavelet.h"
+#include "image_steps.h"
 
 namespace {
 
@@ -29,18 +29,10 @@ void dwt2d_ask_params() {
 
 int dwt2d_main() {
     dwt2d_ask_params();
-    const std::size_t n = element_count(width, height);
-    doubles image = alloc_doubles(n);
-    print_step("画像データの入力");
-    read_image_f32(input_file, image.data(), n);
-    print_step("多重解像度解析（順変換）");
-    dwt_multilevel_2d(image.data(), width, height, wavelet_index, mra_depth);
+    doubles image = read_and_analyse_image(input_file, width, height, wavelet_index, mra_depth);
     print_step("変換後データの出力");
-    write_image_f32(coef_file, image.data(), n);
-    print_step("多重解像度解析（逆変換）");
-    idwt_multilevel_2d(image.data(), width, height, wavelet_index, mra_depth);  // on the doubles, not the file
-    print_step("逆変換後データの出力");
-    write_image_f32(recon_file, image.data(), n);
+    write_image_f32(coef_file, image.data(), image.size());
+    synthesise_and_write_image(recon_file, image, width, height, wavelet_index, mra_depth);
     release_arrays(image);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Keeps the largest wavelet coefficients of an image, zeroes the rest and
 // synthesises the image again, with histograms of the coefficients.
+#include "image_steps.h"
 #include "sparsity.h"
-#include "wavelet.h"
 
 namespace {
 
@@ -35,21 +35,13 @@ void mra_threshold_ask_params() {
 
 int mra_threshold_main() {
     mra_threshold_ask_params();
-    const std::size_t n = element_count(width, height);
-    doubles image = alloc_doubles(n);
-    print_step("画像データの入力");
-    read_image_f32(input_file, image.data(), n);
-    print_step("多重解像度解析（順変換）");
-    dwt_multilevel_2d(image.data(), width, height, wavelet_index, mra_depth);
+    doubles image = read_and_analyse_image(input_file, width, height, wavelet_index, mra_depth);
     print_step("ヒストグラムの作成と出力");
-    write_histogram(HISTOGRAM_BEFORE, image.data(), n);
+    write_histogram(HISTOGRAM_BEFORE, image.data(), image.size());
     print_step("閾値処理");
-    apply_percentile_threshold(image.data(), n, keep_percent);
-    write_histogram(HISTOGRAM_AFTER, image.data(), n);
-    print_step("多重解像度解析（逆変換）");
-    idwt_multilevel_2d(image.data(), width, height, wavelet_index, mra_depth);
-    print_step("逆変換後データの出力");
-    write_image_f32(output_file, image.data(), n);
+    apply_percentile_threshold(image.data(), image.size(), keep_percent);
+    write_histogram(HISTOGRAM_AFTER, image.data(), image.size());
+    synthesise_and_write_image(output_file, image, width, height, wavelet_index, mra_depth);
     release_arrays(image);
     return 0;
 }

@@ -10,24 +10,6 @@
 
 namespace {
 
-std::vector<double> random_volume(std::size_t count, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> dist(-10.0, 10.0);
-    std::vector<double> v(count);
-    for (double& x : v) x = dist(gen);
-    return v;
-}
-
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-}
-
-double max_abs_difference(const std::vector<double>& a, const std::vector<double>& b) {
-    double m = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
-    return m;
-}
-
 // Levels on the corner sub-volumes, each through the plain line steps in the
 // order x, y, z for both directions.
 void plain_multilevel_3d(bool analysis, std::vector<double>& v, int w, int h, int d, int n, int depth) {
@@ -79,7 +61,7 @@ TEST(Wavelet3d, HaarLevelOfSmallVolumesGivesTheKnownValues) {
 TEST(Wavelet3d, LevelsMatchThePlainPassesBitForBit) {
     const int w = 6, h = 4, d = 8, n = 4;
     const wavelet_filters f = make_wavelet_filters(n);
-    const std::vector<double> input = random_volume(w * h * d, 21);
+    const std::vector<double> input = random_values(w * h * d, 21, 10.0);
     std::vector<double> fast = input, slow = input;
     dwt_level_3d(fast.data(), w, h, d, n, f.lo.data(), f.hi.data());
     auto dwt = [&](double* line, int len) { plain::dwt_1d(line, len, n, f.lo.data(), f.hi.data()); };
@@ -90,7 +72,7 @@ TEST(Wavelet3d, LevelsMatchThePlainPassesBitForBit) {
     for (int axis = 0; axis < 3; ++axis) plain::each_line(slow.data(), w, h, d, axis, idwt);
     EXPECT_TRUE(same_bits(fast, slow));
 
-    const std::vector<double> volume = random_volume(16 * 8 * 4, 22);
+    const std::vector<double> volume = random_values(16 * 8 * 4, 22, 10.0);
     std::vector<double> multi = volume, plain_multi = volume;
     dwt_multilevel_3d(multi.data(), 16, 8, 4, 6, -2);
     plain_multilevel_3d(true, plain_multi, 16, 8, 4, 6, -2);
@@ -104,7 +86,7 @@ TEST(Wavelet3d, AnalysisThenSynthesisRestoresTheVolume) {
     struct volume_case { int w, h, d, n, depth; };
     for (const volume_case c : {volume_case{8, 8, 8, 4, -2}, volume_case{16, 8, 4, 4, -2}, volume_case{8, 8, 8, 20, -3},
                                 volume_case{16, 8, 4, 10, -1}}) {
-        const std::vector<double> input = random_volume(static_cast<std::size_t>(c.w) * c.h * c.d, 5);
+        const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 5, 10.0);
         std::vector<double> v = input;
         dwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.depth);
         EXPECT_GT(max_abs_difference(v, input), 1.0);
@@ -114,7 +96,7 @@ TEST(Wavelet3d, AnalysisThenSynthesisRestoresTheVolume) {
 }
 
 TEST(Wavelet3d, DepthZeroOrMoreChangesNothing) {
-    const std::vector<double> input = random_volume(4 * 6 * 2, 9);
+    const std::vector<double> input = random_values(4 * 6 * 2, 9, 10.0);
     for (int levels : {0, 3}) {
         std::vector<double> v = input;
         dwt_multilevel_3d(v.data(), 4, 6, 2, 4, levels);
