@@ -23,4 +23,3 @@ PY
 printf '\n\n\n\n\n\n\n\n\n\n\n' > answers.txt
 /usr/bin/time -v "$bin/pocs_wav_3d" < answers.txt > out.txt 2> err.txt || { cat err.txt; exit 1; }
 grep -E 'Maximum resident set size|Elapsed' err.txt
-tail -c 200 err.txt | tr '\r' '\n' | grep '終' || true

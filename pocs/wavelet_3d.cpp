@@ -1,5 +1,7 @@
 #include "wavelet_3d.h"
 
+#include <algorithm>
+
 namespace {
 
 using line_step = void (*)(double* x, int len, int n, const double* lo, const double* hi);
@@ -12,15 +14,24 @@ struct axis_lines {
     std::size_t outer_count, outer_step, inner_count, inner_step;
 };
 
+// Lines that lie side by side (inner_step 1) are gathered a group at a time,
+// so that a strided pass reads whole cache lines; each line is still
+// transformed on its own, exactly as alone.
+constexpr std::size_t LINE_GROUP = 8;
+
 void run_pass(double* block, const axis_lines& a, line_step step, int n, const double* lo, const double* hi) {
-    doubles line = alloc_doubles(static_cast<std::size_t>(a.len));
     const std::size_t len = static_cast<std::size_t>(a.len);
+    const std::size_t group = a.inner_step == 1 && a.stride != 1 ? LINE_GROUP : 1;
+    doubles lines = alloc_doubles(len * group);
     for (std::size_t o = 0; o < a.outer_count; ++o)
-        for (std::size_t i = 0; i < a.inner_count; ++i) {
+        for (std::size_t i = 0; i < a.inner_count; i += group) {
+            const std::size_t count = std::min(group, a.inner_count - i);
             double* start = block + o * a.outer_step + i * a.inner_step;
-            for (std::size_t t = 0; t < len; ++t) line[t] = start[t * a.stride];
-            step(line.data(), a.len, n, lo, hi);
-            for (std::size_t t = 0; t < len; ++t) start[t * a.stride] = line[t];
+            for (std::size_t t = 0; t < len; ++t)
+                for (std::size_t g = 0; g < count; ++g) lines[g * len + t] = start[t * a.stride + g * a.inner_step];
+            for (std::size_t g = 0; g < count; ++g) step(lines.data() + g * len, a.len, n, lo, hi);
+            for (std::size_t t = 0; t < len; ++t)
+                for (std::size_t g = 0; g < count; ++g) start[t * a.stride + g * a.inner_step] = lines[g * len + t];
         }
 }
 
