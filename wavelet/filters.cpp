@@ -31,3 +31,11 @@ wavelet_filters make_wavelet_filters(int n) {
     for (int i = 0; i < n; ++i) f.hi[static_cast<std::size_t>(i)] = std::pow(-1.0, i) * row[n - 1 - i];
     return f;
 }
+
+void check_wavelet_image(int width, int height, int n, int mra_depth) {
+    if (width <= 0 || height <= 0)
+        fail("empty image", (std::to_string(width) + " x " + std::to_string(height)).c_str());
+    check_wavelet_filter_length(n);
+    check_mra_depth(mra_depth, width, "width");
+    check_mra_depth(mra_depth, height, "height");
+}

@@ -42,3 +42,8 @@ void idwt_level_2d(double* block, int width, int height, int n, const double* lo
 // coefficients (Mallat layout); a depth of 0 or more leaves the image unchanged.
 void dwt_multilevel_2d(double* image, int width, int height, int n, int depth);
 void idwt_multilevel_2d(double* image, int width, int height, int n, int depth);
+
+// The checks of the wavelet image programs, made after the dialogue so that
+// nothing is written: the image has values, n is a table length, and every
+// level of mra_depth fits width and height.
+void check_wavelet_image(int width, int height, int n, int mra_depth);

@@ -3,6 +3,10 @@
 // for bit.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 namespace plain {
@@ -69,3 +73,22 @@ void each_line(double* v, int w, int h, int d, int axis, Step step) {
 }
 
 }  // namespace plain
+
+// Uniform values in (−scale, scale), the same for the same seed.
+inline std::vector<double> random_values(std::size_t count, unsigned seed, double scale = 100.0) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> dist(-scale, scale);
+    std::vector<double> v(count);
+    for (double& x : v) x = dist(gen);
+    return v;
+}
+
+inline double max_abs_difference(const std::vector<double>& a, const std::vector<double>& b) {
+    double m = 0.0;
+    for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
+    return m;
+}
+
+inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}

@@ -10,26 +10,6 @@
 
 namespace {
 
-std::vector<double> random_values(std::size_t count, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> dist(-100.0, 100.0);
-    std::vector<double> v(count);
-    for (double& x : v) x = dist(gen);
-    return v;
-}
-
-double max_abs_difference(const std::vector<double>& a, const std::vector<double>& b) {
-    double m = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
-    return m;
-}
-
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) {
-               return std::memcmp(&x, &y, sizeof x) == 0;
-           });
-}
-
 // The multi-level analysis and synthesis built from the plain steps.
 void plain_multilevel_2d(bool analysis, std::vector<double>& image, int width, int height, int n, int depth) {
     const wavelet_filters f = make_wavelet_filters(n);

@@ -1,0 +1,15 @@
+// Periodic Daubechies wavelet transforms of volumes, in place: one separable
+// level on a contiguous block, and several levels on the low-pass corner.
+#pragma once
+
+#include "wavelet.h"
+
+// Passes x, then y, then z over every line of the bw × bh × bd block, for the
+// synthesis as well (the same order, not reversed).
+void dwt_level_3d(double* block, int bw, int bh, int bd, int n, const double* lo, const double* hi);
+void idwt_level_3d(double* block, int bw, int bh, int bd, int n, const double* lo, const double* hi);
+
+// −levels levels, each on the corner sub-volume left by the previous one; a
+// levels value of 0 or more leaves the volume unchanged.
+void dwt_multilevel_3d(double* volume, int width, int height, int depth, int n, int levels);
+void idwt_multilevel_3d(double* volume, int width, int height, int depth, int n, int levels);
