@@ -45,3 +45,11 @@ inline void restore_measured(double* est_re, double* est_im, const double* re, c
         }
     }
 }
+
+// The POCS sparsity step: the threshold is threshold_ratio times the real part's
+// signed maximum, taken before either part is shrunk, and applies to both parts.
+inline void soft_threshold_by_max(double* est_re, double* est_im, std::size_t n, double threshold_ratio) {
+    const double t = find_max(est_re, n) * threshold_ratio;
+    soft_threshold(est_re, n, t);
+    soft_threshold(est_im, n, t);
+}

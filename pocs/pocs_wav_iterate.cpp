@@ -24,9 +24,7 @@ void synthesise(const pocs_params& p, bool volume, double* values) {
 void threshold_coefficients(const pocs_params& p, bool volume, std::size_t n, double* est_re, double* est_im) {
     analyse(p, volume, est_re);
     analyse(p, volume, est_im);
-    const double t = find_max(est_re, n) * p.threshold_ratio;
-    soft_threshold(est_re, n, t);
-    soft_threshold(est_im, n, t);
+    soft_threshold_by_max(est_re, est_im, n, p.threshold_ratio);
     synthesise(p, volume, est_re);
     synthesise(p, volume, est_im);
 }

@@ -20,12 +20,7 @@ void tvpocs_iterate_form(const pocs_input& input, bool threshold) {
             est_re[i] = est_re[i] - g_re[i];
             est_im[i] = est_im[i] - g_im[i];
         }
-        if (threshold) {
-            // The real part's maximum thresholds the imaginary part too.
-            const double t = find_max(est_re, n) * p.threshold_ratio;
-            soft_threshold(est_re, n, t);
-            soft_threshold(est_im, n, t);
-        }
+        if (threshold) soft_threshold_by_max(est_re, est_im, n, p.threshold_ratio);
         zero_correct(est_re, est_im, n, p.zero_mode);
     });
     release_arrays(g_re, g_im);
