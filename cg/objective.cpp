@@ -31,15 +31,16 @@ void check_cg_sizes(int width, int height) {
 
 void compute_tv_magnitude(double* out, const double* u, int width, int height) {
     const std::size_t w = static_cast<std::size_t>(width);
+    auto magnitude = [](double c, double down, double right) {
+        return std::sqrt((down - c) * (down - c) + (right - c) * (right - c));
+    };
     for (int i = 0; i < height; ++i) {
-        const std::size_t row = static_cast<std::size_t>(i) * w;
-        const std::size_t row_down = static_cast<std::size_t>((i + 1) % height) * w;
-        for (std::size_t j = 0; j < w; ++j) {
-            const double c = u[row + j];
-            const double down = u[row_down + j];
-            const double right = u[row + (j + 1) % w];
-            out[row + j] = std::sqrt((down - c) * (down - c) + (right - c) * (right - c));
-        }
+        const double* row = u + static_cast<std::size_t>(i) * w;
+        const double* row_down = u + static_cast<std::size_t>((i + 1) % height) * w;
+        double* out_row = out + static_cast<std::size_t>(i) * w;
+        // The last column looks at column 0; the others need no wrap.
+        for (std::size_t j = 0; j + 1 < w; ++j) out_row[j] = magnitude(row[j], row_down[j], row[j + 1]);
+        if (w > 0) out_row[w - 1] = magnitude(row[w - 1], row_down[w - 1], row[0]);
     }
 }
 
@@ -73,7 +74,6 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
         s += dr * dr;
         s += di * di;
     }
-
     double l = 0.0;
     if (wavelet_weight != 0.0) {
         copy_into(a.data(), x_re, n);

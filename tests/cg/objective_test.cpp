@@ -187,6 +187,18 @@ TEST(TvMagnitude, SingleOneAndConstantImage) {
         expected[static_cast<std::size_t>(s.row * 8 + (s.col + 7) % 8)] = 1.0;
         EXPECT_EQ(out, expected);
     }
+    // A random non-square image against the per-pixel formula with remainder-wrapped neighbours.
+    const int w = 16, h = 8;
+    const std::vector<double> u = random_image(w * h, 11);
+    std::vector<double> plain(w * h), fast(w * h, -1.0);
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+            const double c = u[i * w + j], down = u[((i + 1) % h) * w + j], right = u[i * w + (j + 1) % w];
+            plain[i * w + j] = std::sqrt((down - c) * (down - c) + (right - c) * (right - c));
+        }
+    compute_tv_magnitude(fast.data(), u.data(), w, h);
+    EXPECT_EQ(fast, plain);
+
     std::vector<double> constant(8 * 16, 2.75), out(8 * 16, -1.0);
     compute_tv_magnitude(out.data(), constant.data(), 8, 16);
     EXPECT_EQ(out, std::vector<double>(8 * 16, 0.0));
