@@ -69,31 +69,36 @@ struct cg_problem {
     }
 };
 
+struct line_search_result {
+    bool found;
+    double t, f_x, slope;
+};
+
 // Backtracking until (t · 0.05) · ⟨d, g⟩ + f(x) ≥ f(x + t·d); f(x) and ⟨d, g⟩
-// are the same in every trial and are taken once. Gives false when the test
+// are the same in every trial and are taken once. Ends unfound when the test
 // can never hold: f(x) or ⟨d, g⟩ is not a number, or t has reached the smallest
 // double, where every further trial would repeat the last one.
-bool line_search(const cg_problem& problem, const complex_array& x, const complex_array& d, const complex_array& g,
-                 complex_array& trial, std::size_t n, double& t) {
-    t = 1.0;
-    bool first = true;
-    double f_x = 0.0, s = 0.0;
-    for (;;) {
+line_search_result line_search(const cg_problem& problem, const complex_array& x, const complex_array& d,
+                               const complex_array& g, complex_array& trial, std::size_t n) {
+    line_search_result r{false, 1.0, 0.0, 0.0};
+    for (bool first = true;; first = false) {
         for (std::size_t i = 0; i < n; ++i) {
-            trial.re[i] = d.re[i] * t + x.re[i];
-            trial.im[i] = d.im[i] * t + x.im[i];
+            trial.re[i] = d.re[i] * r.t + x.re[i];
+            trial.im[i] = d.im[i] * r.t + x.im[i];
         }
         const double f_trial = problem.objective(trial);
         if (first) {
-            f_x = problem.objective(x);
-            s = inner_product(d, g, n);
-            first = false;
-            if (std::isnan(f_x) || std::isnan(s)) return false;
+            r.f_x = problem.objective(x);
+            r.slope = inner_product(d, g, n);
+            if (std::isnan(r.f_x) || std::isnan(r.slope)) return r;
         }
-        if ((t * ARMIJO_CONSTANT) * s + f_x >= f_trial) return true;
-        const double shorter = t * SHRINK_FACTOR;
-        if (shorter == t) return false;
-        t = shorter;
+        if ((r.t * ARMIJO_CONSTANT) * r.slope + r.f_x >= f_trial) {
+            r.found = true;
+            return r;
+        }
+        const double shorter = r.t * SHRINK_FACTOR;
+        if (shorter == r.t) return r;
+        r.t = shorter;
     }
 }
 
@@ -125,14 +130,16 @@ void run_cg(const double* reference, const cg_problem& problem, int iterations, 
     int k = 0;
     for (; k < iterations; ++k) {
         print_progress(k, iterations);
-        double t = 0.0;
-        if (!line_search(problem, x, d, g, trial, n, t)) {
+        const line_search_result search = line_search(problem, x, d, g, trial, n);
+        if (!search.found) {
             write_histories(folder, rmse_re, rmse_im, k);
-            char detail[128];
-            std::snprintf(detail, sizeof detail, "iteration %03d/%03d, t = %g", k, iterations, t);
+            char detail[160];
+            std::snprintf(detail, sizeof detail, "iteration %03d/%03d, objective %g, slope %g, t = %g", k, iterations,
+                          search.f_x, search.slope, search.t);
             std::fputs("\n", stderr);
-            fail("line search test cannot hold (objective or direction not a number)", detail);
+            fail("line search cannot satisfy its test", detail);
         }
+        const double t = search.t;
         std::fprintf(stderr, " t = %f", t);
         std::swap(x_new, trial);  // the accepted trial point x + t·d
         zero_correct(x_new.re.data(), x_new.im.data(), n, zero_mode);

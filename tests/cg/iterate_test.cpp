@@ -356,16 +356,45 @@ TEST(CgIterate, NothingAcquiredRestartsWithGammaZeroInsteadOfNotANumber) {
 }
 
 TEST(CgIterateDeath, LineSearchThatCannotHoldStopsAndKeepsTheHistories) {
-    cg_input in = test_input();
-    in.k.re[N / 2 + W / 2] = std::numeric_limits<double>::quiet_NaN();  // an acquired sample
-    for (form f : {form::full, form::threshold}) {
-        SCOPED_TRACE(form_name(f));
-        in_fresh_folder here;
-        EXPECT_EXIT(run_form(f, in, 5, 0), testing::ExitedWithCode(1),
-                    "\n Error : line search test cannot hold \\(objective or direction not a number\\) "
-                    "\\[iteration 000/005, t = 1\\]\\.\n$");
-        EXPECT_EQ(list_files("run"), expected_files(f, {}));
-    }
+    struct broken {
+        const char* what;
+        double value;  // put into every acquired real part from one on
+        const char* detail;
+    };
+    // NaN: the test is false for every t, so the search stops at once. 1e200:
+    // the objective overflows and the slope is −inf, so no trial passes until t
+    // cannot shrink any further.
+    const broken cases[] = {
+        {"not a number", std::numeric_limits<double>::quiet_NaN(), "objective nan, slope nan, t = 1"},
+        {"overflow", 1e200, "objective inf, slope -inf, t = 4.94066e-324"},
+    };
+    for (const broken& c : cases)
+        for (form f : {form::full, form::threshold}) {
+            SCOPED_TRACE(testing::Message() << c.what << ", " << form_name(f));
+            cg_input in = test_input();
+            for (double& v : in.k.re)
+                if (v != 0.0) v = c.value;
+            in_fresh_folder here;
+            EXPECT_EXIT(run_form(f, in, 5, 0), testing::ExitedWithCode(1),
+                        std::string("\r --- 実行中 \\[000/005\\] ---\n Error : line search cannot satisfy its test "
+                                    "\\[iteration 000/005, ") +
+                            c.detail + "\\]\\.\n$");
+            EXPECT_EQ(list_files("run"), expected_files(f, {}));
+        }
+}
+
+TEST(CgIterateDeath, StopAfterSomeIterationsWritesTheirRmseLines) {
+    // A ratio that is not a number turns the thresholded estimate into NaN, so
+    // the second search cannot hold.
+    const cg_input in = test_input();
+    in_fresh_folder here;
+    EXPECT_EXIT(run_form(form::threshold, in, 5, 0, std::numeric_limits<double>::quiet_NaN()),
+                testing::ExitedWithCode(1), "\n Error : line search cannot satisfy its test \\[iteration 001/005, ");
+    EXPECT_EQ(list_files("run"), expected_files(form::threshold, {1}));
+    const std::vector<std::string> re = read_lines("run/run_rmse_re.txt"), im = read_lines("run/run_rmse_im.txt");
+    ASSERT_EQ(re.size(), 1u);
+    ASSERT_EQ(im.size(), 1u);
+    EXPECT_TRUE(re[0].ends_with("nan")) << re[0];
 }
 
 }  // namespace
