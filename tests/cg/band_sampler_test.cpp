@@ -89,11 +89,14 @@ TEST(BandSampler, BandPlacementAroundTheCentreRow) {
 TEST(BandSampler, BandZeroForcesNoRowAndDrawsTheWholeTarget) {
     const band_run r = run_band(8, 64, 0.25, 0.5, 0.0);
     EXPECT_EQ(r.rows.size(), 16u);
-    EXPECT_TRUE(r.band_rows.empty() || r.band_rows == std::set<int>{32});  // only the density's own 1.0
+    EXPECT_EQ(r.band_rows, std::set<int>{32});  // the density's own 1.0 at the centre, no forced row
     expect_consistent_rows(r, 0.5);
-    // The same pattern comes from band 0 whatever the image.
-    const band_run again = run_band(8, 64, 0.25, 0.5, 0.0);
-    EXPECT_EQ(again.rows, r.rows);
+    // Here the centre row is drawn at rate 0.25 but not at 0.1: it is not forced.
+    EXPECT_EQ(r.rows.count(32), 1u);
+    const band_run fewer = run_band(8, 64, 0.1, 0.5, 0.0);
+    EXPECT_EQ(fewer.rows.size(), 6u);
+    EXPECT_EQ(fewer.rows.count(32), 0u);
+    expect_consistent_rows(fewer, 0.5);
 }
 
 TEST(BandSampler, OneBandRowIsTheRowSampler) {
