@@ -1,6 +1,8 @@
 // The conjugate-gradient reconstruction at the programs' default size: one
 // objective and one gradient next to one centred FFT, and a whole tvwcg_2d run.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -68,11 +70,18 @@ void BM_tvwcg_2d_defaults(benchmark::State& state) {
     const cg_case c;
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(std::filesystem::temp_directory_path());
-    std::FILE* quiet = std::freopen("/dev/null", "w", stderr);
+    // The progress lines go to /dev/null while the run is timed.
+    std::fflush(stderr);
+    const int saved_stderr = dup(2);
+    const int null_device = open("/dev/null", O_WRONLY);
+    dup2(null_device, 2);
     for (auto _ : state)
         tvwcg_iterate(c.reference.data(), c.k.re.data(), c.k.im.data(), SIDE, SIDE, 100, 0, "bench_tvwcg_2d",
                       CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
-    benchmark::DoNotOptimize(quiet);
+    std::fflush(stderr);
+    dup2(saved_stderr, 2);
+    close(null_device);
+    close(saved_stderr);
     std::filesystem::remove_all("bench_tvwcg_2d");
     std::filesystem::current_path(previous);
 }
