@@ -1,0 +1,90 @@
+// The conjugate-gradient reconstruction at the programs' default size: one
+// objective and one gradient next to one centred FFT, and a whole tvwcg_2d run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "cg.h"
+#include "sampling.h"
+
+namespace {
+
+constexpr int SIDE = 256;
+
+doubles test_image() {
+    doubles image(static_cast<std::size_t>(SIDE) * SIDE);
+    for (int y = 0; y < SIDE; ++y)
+        for (int x = 0; x < SIDE; ++x)
+            image[static_cast<std::size_t>(y) * SIDE + x] = std::hypot(x - 128.0, y - 120.0) < 90.0 ? 1.0 : 0.0;
+    return image;
+}
+
+// The k-space of tvwcg_2d's defaults (rate 0.3, half width 0.5) and an estimate near the image.
+struct cg_case {
+    doubles reference = test_image();
+    kspace_sampling k{reference, doubles(reference.size()), doubles(reference.size()), doubles(reference.size())};
+    doubles x_re, x_im;
+    cg_case() {
+        rng = rng_state{};
+        sample_kspace_points(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), SIDE, SIDE, 0.3, 0.5);
+        x_re = reference;
+        x_im = doubles(reference.size());
+        for (std::size_t i = 0; i < x_re.size(); ++i) x_im[i] = 0.01 * std::sin(0.001 * static_cast<double>(i));
+    }
+};
+
+void BM_fft_2d_centred_forward(benchmark::State& state) {
+    cg_case c;
+    for (auto _ : state) {
+        fft_2d_centred(+1, c.x_re.data(), c.x_im.data(), SIDE, SIDE);
+        benchmark::DoNotOptimize(c.x_re.data());
+    }
+}
+BENCHMARK(BM_fft_2d_centred_forward)->Unit(benchmark::kMillisecond);
+
+void BM_compute_objective(benchmark::State& state) {
+    const cg_case c;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(compute_objective(c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(), SIDE,
+                                                   SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT));
+}
+BENCHMARK(BM_compute_objective)->Unit(benchmark::kMillisecond);
+
+void BM_compute_objective_gradient(benchmark::State& state) {
+    const cg_case c;
+    doubles g_re(c.x_re.size()), g_im(c.x_re.size());
+    for (auto _ : state) {
+        compute_objective_gradient(g_re.data(), g_im.data(), c.x_re.data(), c.x_im.data(), c.k.re.data(),
+                                   c.k.im.data(), SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+        benchmark::DoNotOptimize(g_re.data());
+    }
+}
+BENCHMARK(BM_compute_objective_gradient)->Unit(benchmark::kMillisecond);
+
+// tvwcg_2d's iteration with its defaults: 256 × 256, 100 iterations, no threshold.
+void BM_tvwcg_2d_defaults(benchmark::State& state) {
+    const cg_case c;
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(std::filesystem::temp_directory_path());
+    // The progress lines go to /dev/null while the run is timed.
+    std::fflush(stderr);
+    const int saved_stderr = dup(2);
+    const int null_device = open("/dev/null", O_WRONLY);
+    dup2(null_device, 2);
+    for (auto _ : state)
+        tvwcg_iterate(c.reference.data(), c.k.re.data(), c.k.im.data(), SIDE, SIDE, 100, 0, "bench_tvwcg_2d",
+                      CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+    std::fflush(stderr);
+    dup2(saved_stderr, 2);
+    close(null_device);
+    close(saved_stderr);
+    std::filesystem::remove_all("bench_tvwcg_2d");
+    std::filesystem::current_path(previous);
+}
+BENCHMARK(BM_tvwcg_2d_defaults)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace

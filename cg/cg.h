@@ -1,0 +1,76 @@
+// Conjugate-gradient reconstruction: the regularised objective and its search
+// gradient, the nonlinear conjugate-gradient iterations, and the row sampler
+// with a fully sampled central band.
+#pragma once
+
+#include "pocs_main.h"
+
+// Every program of the family weights both regularisation terms with this.
+constexpr double CG_WAVELET_WEIGHT = 0.015;
+constexpr double CG_TV_WEIGHT = 0.015;
+
+constexpr const char* CG_STEP = "CG逐次近似法";
+
+// ---- Objective and gradient -------------------------------------------------
+// x = (x_re, x_im) is an image estimate, y = (y_re, y_im) the acquired centred
+// k-space (a sample counts as acquired where y_re is not 0.0). A weight equal to
+// 0.0 switches its term off, transforms included. Neither changes x or y.
+
+// (wavelet_weight · L + S) + tv_weight · T: S the squared k-space misfit at the
+// acquired samples, L the sum of the moduli of the 4-tap four-level wavelet
+// coefficients, T the sum of the joint forward-difference magnitudes.
+double compute_objective(const double* x_re, const double* x_im, const double* y_re, const double* y_im, int width,
+                         int height, double wavelet_weight, double tv_weight);
+
+// g = 2 · (inverse FFT of the residual at the acquired samples)
+//   + wavelet_weight · wavelet sign of x + tv_weight · smoothed TV gradient of
+// each part. Every element of g is written; g must not share storage with x or y.
+void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, const double* x_im,
+                                const double* y_re, const double* y_im, int width, int height,
+                                double wavelet_weight, double tv_weight);
+
+// out = sqrt((down − c)² + (right − c)²), neighbours wrapping at the edges.
+void compute_tv_magnitude(double* out, const double* u, int width, int height);
+
+// In place: analysis, each coefficient pair scaled by 1/sqrt(|w|² + 1e-6), synthesis.
+void compute_wavelet_sign(double* re, double* im, int width, int height);
+
+// Ends the program unless both sides can take the FFT and the four wavelet
+// levels, so that a run is refused before it writes anything.
+void check_cg_sizes(int width, int height);
+
+// ---- Iterations ---------------------------------------------------------------
+// Snapshots at k < 10 and at every k whose remainder by 10 is 9; the files carry k + 1.
+inline bool is_cg_snapshot_iteration(int k) { return k < 10 || k % 10 == 9; }
+
+// Full snapshots (estimate, gradient, direction) into an existing folder.
+void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                      int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
+
+// Creates the folder and snapshots the real estimate before the threshold.
+// With ratio: every new estimate is soft-thresholded at ratio × its largest real value.
+void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                   double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
+                   double tv_weight);
+// Without ratio: no threshold step at all.
+void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
+
+// ---- Sampling -------------------------------------------------------------------
+// sample_kspace_rows with a band of (int)(height · band) central rows held in
+// full (density 1.0) in place of the single centre row; pdf must be 0.0 on
+// entry, and only rows still at 0.0 receive the Gaussian density.
+void sample_kspace_rows_band(double* re, double* im, double* pdf, double* mask, int width, int height, double rate,
+                             double fwhm, double band);
+
+// ---- Main routines --------------------------------------------------------------
+// tvwcg_1d: dialogue, five arrays, input, band sampling, the folder with the
+// four sampling files, the iteration with full snapshots, release.
+int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band);
+
+// tvwcg_1d_thr, tvwcg_2d_thr, tvwcg_2d: the reconstruction frame with the step
+// header of this family and one of the two iteration forms below.
+int tvwcg_main(void (*ask_params)(), pocs_sampler sampler, void (*iterate)(const pocs_input& input),
+               pocs_params& params);
+void tvwcg_iterate_thr(const pocs_input& input);    // with the soft threshold
+void tvwcg_iterate_plain(const pocs_input& input);  // without it

@@ -1,0 +1,209 @@
+// Nonlinear conjugate gradients on the objective, from a zero start: backtracking
+// line search, zero correction, optional soft threshold, Fletcher–Reeves update.
+// One loop serves both iterations; they differ in the folder, the snapshots and
+// the threshold step.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "cg.h"
+#include "pocs_ops.h"
+#include "run_folder.h"
+#include "zero_correct.h"
+
+namespace {
+
+constexpr const char* CG_ESTIMATE_RE = "%s/%s_%03d_1mk1r.img";
+constexpr const char* CG_ESTIMATE_IM = "%s/%s_%03d_1mk1i.img";
+constexpr const char* CG_GRADIENT_RE = "%s/%s_%03d_2gk1r.img";
+constexpr const char* CG_GRADIENT_IM = "%s/%s_%03d_2gk1i.img";
+constexpr const char* CG_DIRECTION_RE = "%s/%s_%03d_3dmkr.img";
+constexpr const char* CG_DIRECTION_IM = "%s/%s_%03d_3dmki.img";
+constexpr const char* CG_THRESHOLD_ESTIMATE_RE = "%s/%s%03d_1mk1r.img";
+constexpr const char* CG_RMSE_RE = "%s/%s_rmse_re.txt";
+constexpr const char* CG_RMSE_IM = "%s/%s_rmse_im.txt";
+
+constexpr double ARMIJO_CONSTANT = 0.05;
+constexpr double SHRINK_FACTOR = 0.6;
+
+struct cg_form {
+    bool make_folder;     // the thresholded form creates its folder itself
+    bool full_snapshots;  // estimate, gradient and direction; otherwise the real estimate only
+    bool threshold;
+    double ratio;
+};
+
+struct complex_array {
+    doubles re, im;
+};
+
+complex_array alloc_complex(std::size_t n) { return {alloc_doubles(n), alloc_doubles(n)}; }
+
+// ⟨a, b⟩: the real part of the complex inner product, summed in index order.
+double inner_product(const complex_array& a, const complex_array& b, std::size_t n) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < n; ++i) s += a.re[i] * b.re[i] + a.im[i] * b.im[i];
+    return s;
+}
+
+// The RMSE against an image of zeros, without holding one.
+double rms_of(const double* values, std::size_t n) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < n; ++i) s += values[i] * values[i];
+    return std::sqrt(s / static_cast<double>(n));
+}
+
+struct cg_problem {
+    const double* y_re;
+    const double* y_im;
+    int width, height;
+    double wavelet_weight, tv_weight;
+
+    double objective(const complex_array& x) const {
+        return compute_objective(x.re.data(), x.im.data(), y_re, y_im, width, height, wavelet_weight, tv_weight);
+    }
+    void gradient(complex_array& g, const complex_array& x) const {
+        compute_objective_gradient(g.re.data(), g.im.data(), x.re.data(), x.im.data(), y_re, y_im, width, height,
+                                   wavelet_weight, tv_weight);
+    }
+};
+
+struct line_search_result {
+    bool found;
+    double t, f_x, slope;
+};
+
+// Backtracking until (t · 0.05) · ⟨d, g⟩ + f(x) ≥ f(x + t·d); f(x) and ⟨d, g⟩
+// are the same in every trial and are taken once. Ends unfound when the test
+// can never hold: f(x) or ⟨d, g⟩ is not a number, or t has reached the smallest
+// double, where every further trial would repeat the last one.
+line_search_result line_search(const cg_problem& problem, const complex_array& x, const complex_array& d,
+                               const complex_array& g, complex_array& trial, std::size_t n) {
+    line_search_result r{false, 1.0, 0.0, 0.0};
+    for (bool first = true;; first = false) {
+        for (std::size_t i = 0; i < n; ++i) {
+            trial.re[i] = d.re[i] * r.t + x.re[i];
+            trial.im[i] = d.im[i] * r.t + x.im[i];
+        }
+        const double f_trial = problem.objective(trial);
+        if (first) {
+            r.f_x = problem.objective(x);
+            r.slope = inner_product(d, g, n);
+            if (std::isnan(r.f_x) || std::isnan(r.slope)) return r;
+        }
+        if ((r.t * ARMIJO_CONSTANT) * r.slope + r.f_x >= f_trial) {
+            r.found = true;
+            return r;
+        }
+        const double shorter = r.t * SHRINK_FACTOR;
+        if (shorter == r.t) return r;
+        r.t = shorter;
+    }
+}
+
+void write_snapshot(const char* pattern, const char* folder, int number, const doubles& values) {
+    write_image_f32(run_file(pattern, folder, number).c_str(), values.data(), values.size());
+}
+
+void write_histories(const char* folder, const doubles& rmse_re, const doubles& rmse_im, int count) {
+    write_rmse_txt(run_file(CG_RMSE_RE, folder).c_str(), rmse_re.data(), count);
+    write_rmse_txt(run_file(CG_RMSE_IM, folder).c_str(), rmse_im.data(), count);
+}
+
+void run_cg(const double* reference, const cg_problem& problem, int iterations, int zero_mode, const char* folder,
+            const cg_form& form) {
+    check_cg_sizes(problem.width, problem.height);
+    const std::size_t n = element_count(problem.width, problem.height);
+    const std::size_t history = iterations > 0 ? static_cast<std::size_t>(iterations) : 0;
+    complex_array x = alloc_complex(n), trial = alloc_complex(n), x_new = alloc_complex(n);
+    complex_array g = alloc_complex(n), g_new = alloc_complex(n), d = alloc_complex(n);
+    doubles rmse_re = alloc_doubles(history), rmse_im = alloc_doubles(history);
+
+    if (form.make_folder) make_run_folder(folder);
+    problem.gradient(g, x);  // x is zero
+    for (std::size_t i = 0; i < n; ++i) {
+        d.re[i] = -g.re[i];
+        d.im[i] = -g.im[i];
+    }
+
+    int k = 0;
+    for (; k < iterations; ++k) {
+        print_progress(k, iterations);
+        const line_search_result search = line_search(problem, x, d, g, trial, n);
+        if (!search.found) {
+            write_histories(folder, rmse_re, rmse_im, k);
+            char detail[160];
+            std::snprintf(detail, sizeof detail, "iteration %03d/%03d, objective %g, slope %g, t = %g", k, iterations,
+                          search.f_x, search.slope, search.t);
+            std::fputs("\n", stderr);
+            fail("line search cannot satisfy its test", detail);
+        }
+        const double t = search.t;
+        std::fprintf(stderr, " t = %f", t);
+        std::swap(x_new, trial);  // the accepted trial point x + t·d
+        zero_correct(x_new.re.data(), x_new.im.data(), n, zero_mode);
+
+        const bool snapshot = is_cg_snapshot_iteration(k);
+        const int number = k + 1;
+        if (snapshot && form.full_snapshots) {
+            write_snapshot(CG_ESTIMATE_RE, folder, number, x_new.re);
+            write_snapshot(CG_ESTIMATE_IM, folder, number, x_new.im);
+        } else if (snapshot) {
+            write_snapshot(CG_THRESHOLD_ESTIMATE_RE, folder, number, x_new.re);
+        }
+        if (form.threshold) {
+            const double tau = find_max(x_new.re.data(), n) * form.ratio;
+            soft_threshold(x_new.re.data(), n, tau);
+            soft_threshold(x_new.im.data(), n, tau);
+        }
+
+        rmse_re[k] = compute_rmse(x_new.re.data(), reference, n);
+        rmse_im[k] = rms_of(x_new.im.data(), n);
+        print_rmse(rmse_re[k]);
+
+        problem.gradient(g_new, x_new);
+        if (snapshot && form.full_snapshots) {
+            write_snapshot(CG_GRADIENT_RE, folder, number, g_new.re);
+            write_snapshot(CG_GRADIENT_IM, folder, number, g_new.im);
+        }
+        // A zero previous gradient would give 0/0: restart along −g_new instead.
+        const double g_norm = inner_product(g, g, n);
+        const double gamma = g_norm == 0.0 ? 0.0 : inner_product(g_new, g_new, n) / g_norm;
+        std::fprintf(stderr, ", gamma = %f", gamma);
+        for (std::size_t i = 0; i < n; ++i) {
+            d.re[i] = gamma * d.re[i] - g_new.re[i];
+            d.im[i] = gamma * d.im[i] - g_new.im[i];
+        }
+        if (snapshot && form.full_snapshots) {
+            write_snapshot(CG_DIRECTION_RE, folder, number, d.re);
+            write_snapshot(CG_DIRECTION_IM, folder, number, d.im);
+        }
+        std::swap(x, x_new);
+        std::swap(g, g_new);
+    }
+
+    print_finished(k, iterations);
+    write_histories(folder, rmse_re, rmse_im, k);
+}
+
+}  // namespace
+
+void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                      int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
+    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+           {false, true, false, 0.0});
+}
+
+void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                   double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
+                   double tv_weight) {
+    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+           {true, false, true, ratio});
+}
+
+void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
+    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+           {true, false, false, 0.0});
+}
