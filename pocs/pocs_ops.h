@@ -14,11 +14,11 @@ inline double find_max(const double* values, std::size_t n) {
 }
 
 // x becomes +0.0 when t > |x|, otherwise ((|x| − t) / |x|) · x. An exact zero
-// (reached only when t ≤ 0) stays as it is instead of becoming 0/0.
+// under t ≤ 0 stays as it is instead of becoming 0/0; a NaN t still gives NaN.
 inline double soft_threshold_value(double x, double t) {
     const double a = std::fabs(x);
     if (t > a) return 0.0;
-    if (a == 0.0) return x;
+    if (a == 0.0 && t <= 0.0) return x;
     return ((a - t) / a) * x;
 }
 
