@@ -44,6 +44,15 @@ void sample(const sampling_program& program, kspace_sampling& k, const sampling_
 
 }  // namespace
 
+void compensate_density(double* re, double* im, const double* pdf, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (pdf[i] != 0.0) {
+            re[i] = re[i] / pdf[i];
+            im[i] = im[i] / pdf[i];
+        }
+    }
+}
+
 int acq_main(const sampling_program& program, sampling_params& params) {
     ask_sampling_params(program, " 2．出力データの主ファイル名    <float> ", params);
     const std::size_t n = sampled_count(program, params);
@@ -76,13 +85,7 @@ int linrec_main(const sampling_program& program, sampling_params& params) {
     sample(program, k, params);
 
     print_step("線形再構成");
-    // Density compensation; a density that underflowed to 0.0 leaves its sample as acquired.
-    for (std::size_t i = 0; i < n; ++i) {
-        if (k.pdf[i] != 0.0) {
-            k.re[i] = k.re[i] / k.pdf[i];
-            k.im[i] = k.im[i] / k.pdf[i];
-        }
-    }
+    compensate_density(k.re.data(), k.im.data(), k.pdf.data(), n);
     if (is_volume_sampler(program.sampler))
         fft_3d_centred(-1, k.re.data(), k.im.data(), params.width, params.height, params.depth);
     else

@@ -23,5 +23,9 @@ struct sampling_program {
 // Writes "<output>_1re.img", "_2im.img", "_3pdf.img", "_4vdr.img"; returns 0.
 int acq_main(const sampling_program& program, sampling_params& params);
 
+// Divides every sample by its density, re first; where the density is exactly
+// 0.0 (underflowed far from the centre) the sample stays as acquired.
+void compensate_density(double* re, double* im, const double* pdf, std::size_t n);
+
 // Writes the density-compensated zero-filled reconstruction and prints its RMSE; returns 0.
 int linrec_main(const sampling_program& program, sampling_params& params);
