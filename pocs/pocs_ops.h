@@ -22,8 +22,18 @@ inline double soft_threshold_value(double x, double t) {
     return ((a - t) / a) * x;
 }
 
+// The same value for every element as soft_threshold_value, without branches so
+// that the loop is vectorised: the quotient is formed everywhere (0/0 included)
+// and the result picked afterwards.
 inline void soft_threshold(double* values, std::size_t n, double t) {
-    for (std::size_t i = 0; i < n; ++i) values[i] = soft_threshold_value(values[i], t);
+    const bool zero_stays = t <= 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double x = values[i];
+        const double a = std::fabs(x);
+        const double shrunk = ((a - t) / a) * x;
+        const double kept = (zero_stays & (a == 0.0)) ? x : shrunk;
+        values[i] = t > a ? 0.0 : kept;
+    }
 }
 
 // Square root of the mean squared difference, summed in index order in one double.
@@ -37,11 +47,11 @@ inline double compute_rmse(const double* a, const double* b, std::size_t n) {
 }
 
 // A sample counts as measured where its real part is not 0.0.
+// Written as selections so that the loop is vectorised.
 inline void restore_measured(double* est_re, double* est_im, const double* re, const double* im, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) {
-        if (re[i] != 0.0) {
-            est_re[i] = re[i];
-            est_im[i] = im[i];
-        }
+        const bool measured = re[i] != 0.0;
+        est_re[i] = measured ? re[i] : est_re[i];
+        est_im[i] = measured ? im[i] : est_im[i];
     }
 }

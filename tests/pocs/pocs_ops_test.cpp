@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "pocs_ops.h"
 
@@ -69,6 +71,58 @@ TEST(PocsOps, RestoreMeasuredPutsBackOnlySamplesWithANonZeroRealPart) {
     EXPECT_EQ(est_im[2], -2.0);
     EXPECT_TRUE(std::isnan(est_re[3]));  // NaN counts as unequal to 0.0
     EXPECT_EQ(est_im[3], 3.0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<double> awkward_values() {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 3.0, -3.0, 1e-310, -1e-310, 1e300, -1e300,
+                                  NaN, -NaN, std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    std::int32_t seed = 12345;
+    for (int i = 0; i < 2000; ++i) {
+        seed = static_cast<std::int32_t>((static_cast<std::int64_t>(seed) * 16807) % 2147483647);
+        values.push_back((seed % 2 == 0 ? 1.0 : -1.0) * static_cast<double>(seed % 10007) / 1000.0);
+    }
+    return values;
+}
+
+TEST(PocsOpsVectorised, SoftThresholdGivesThePlainFormulaBitForBit) {
+    const std::vector<double> values = awkward_values();
+    for (double t : {1.0, 0.5, 3.0, 0.0, -0.0, -0.5, 1e-310, NaN, std::numeric_limits<double>::infinity(),
+                     -std::numeric_limits<double>::infinity(), 5.003}) {
+        std::vector<double> fast = values;
+        soft_threshold(fast.data(), fast.size(), t);
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const double plain = soft_threshold_value(values[i], t);
+            // A NaN stays a NaN; which operand's sign it carries is the compiler's choice in both forms.
+            ASSERT_TRUE(same_bits(fast[i], plain) || (std::isnan(fast[i]) && std::isnan(plain)))
+                << values[i] << " at " << t << ": " << fast[i] << " vs " << plain;
+        }
+    }
+}
+
+TEST(PocsOpsVectorised, RestoreMeasuredGivesThePlainLoopBitForBit) {
+    const std::vector<double> values = awkward_values();
+    std::vector<double> re = values, im(values.size()), est_re(values.size()), est_im(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i % 3 == 0) re[i] = i % 2 == 0 ? 0.0 : -0.0;
+        im[i] = static_cast<double>(i) * 0.25;
+        est_re[i] = -static_cast<double>(i);
+        est_im[i] = static_cast<double>(i) + 0.5;
+    }
+    std::vector<double> plain_re = est_re, plain_im = est_im;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (re[i] != 0.0) {
+            plain_re[i] = re[i];
+            plain_im[i] = im[i];
+        }
+    }
+    restore_measured(est_re.data(), est_im.data(), re.data(), im.data(), values.size());
+    EXPECT_EQ(std::memcmp(est_re.data(), plain_re.data(), values.size() * sizeof(double)), 0);
+    EXPECT_EQ(std::memcmp(est_im.data(), plain_im.data(), values.size() * sizeof(double)), 0);
 }
 
 }  // namespace
