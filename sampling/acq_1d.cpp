@@ -3,8 +3,8 @@
 
 namespace {
 
-const sampling_program program = {"MRIのデータを1次元でランダムに取得するプログラム", kspace_sampler::rows};
-sampling_params params = {"n012.img", "n016", 256, 256, 1, 0.5, 0.5};
+const kspace_program program = {"MRIのデータを1次元でランダムに取得するプログラム", kspace_sampler::rows};
+kspace_params params = {"n012.img", "n016", 256, 256, 1, 0.5, 0.5};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 
 namespace {
 
-const sampling_program program = {"MRIの3次元データを2次元でランダムに取得するプログラム", kspace_sampler::lines_3d};
-sampling_params params = {"n020.img", "n020", 256, 256, 256, 0.25, 0.5};
+const kspace_program program = {"MRIの3次元データを2次元でランダムに取得するプログラム", kspace_sampler::lines_3d};
+kspace_params params = {"n020.img", "n020", 256, 256, 256, 0.25, 0.5};
 
 }  // namespace
 

@@ -3,8 +3,8 @@
 
 namespace {
 
-const sampling_program program = {"2次元でランダムに取得したMRIデータからの線形再構成プログラム", kspace_sampler::points};
-sampling_params params = {"n012.img", "n013.img", 256, 256, 1, 0.25, 0.5};
+const kspace_program program = {"2次元でランダムに取得したMRIデータからの線形再構成プログラム", kspace_sampler::points};
+kspace_params params = {"n012.img", "n013.img", 256, 256, 1, 0.25, 0.5};
 
 }  // namespace
 

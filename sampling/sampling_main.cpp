@@ -9,7 +9,7 @@
 namespace {
 
 // The six (image) or seven (volume) questions; only the prompt of the output differs.
-void ask_sampling_params(const sampling_program& program, const char* output_prompt, sampling_params& p) {
+void ask_sampling_params(const kspace_program& program, const char* output_prompt, kspace_params& p) {
     const param_entry image_table[] = {
         text_param(" 1．入力画像データのファイル名  <float> ", p.input_file),
         text_param(output_prompt, p.output),
@@ -33,11 +33,11 @@ void ask_sampling_params(const sampling_program& program, const char* output_pro
         ask_params(program.title, image_table, static_cast<int>(std::size(image_table)));
 }
 
-std::size_t sampled_count(const sampling_program& program, const sampling_params& p) {
+std::size_t sampled_count(const kspace_program& program, const kspace_params& p) {
     return element_count(p.width, p.height, is_volume_sampler(program.sampler) ? p.depth : 1);
 }
 
-void sample(const sampling_program& program, kspace_sampling& k, const sampling_params& p) {
+void sample(const kspace_program& program, kspace_sampling& k, const kspace_params& p) {
     print_step("周波数空間で疎なランダムサンプリング");
     sample_kspace(program.sampler, k, p.width, p.height, p.depth, p.rate, p.fwhm);
 }
@@ -53,7 +53,7 @@ void compensate_density(double* re, double* im, const double* pdf, std::size_t n
     }
 }
 
-int acq_main(const sampling_program& program, sampling_params& params) {
+int acq_main(const kspace_program& program, kspace_params& params) {
     ask_sampling_params(program, " 2．出力データの主ファイル名    <float> ", params);
     const std::size_t n = sampled_count(program, params);
     kspace_sampling k{alloc_doubles(n), alloc_doubles(n), alloc_doubles(n), alloc_doubles(n)};
@@ -73,7 +73,7 @@ int acq_main(const sampling_program& program, sampling_params& params) {
     return 0;
 }
 
-int linrec_main(const sampling_program& program, sampling_params& params) {
+int linrec_main(const kspace_program& program, kspace_params& params) {
     ask_sampling_params(program, " 2．出力画像データのファイル名  <float> ", params);
     const std::size_t n = sampled_count(program, params);
     doubles reference = alloc_doubles(n);

@@ -5,7 +5,7 @@
 
 #include "sampling.h"
 
-struct sampling_params {
+struct kspace_params {
     param_text input_file;
     param_text output;  // acq: base of the four file names; linrec: the output file
     int width;
@@ -15,17 +15,17 @@ struct sampling_params {
     double fwhm;
 };
 
-struct sampling_program {
+struct kspace_program {
     const char* title;
     kspace_sampler sampler;  // lines_3d makes it a volume program
 };
 
 // Writes "<output>_1re.img", "_2im.img", "_3pdf.img", "_4vdr.img"; returns 0.
-int acq_main(const sampling_program& program, sampling_params& params);
+int acq_main(const kspace_program& program, kspace_params& params);
 
 // Divides every sample by its density, re first; where the density is exactly
 // 0.0 (underflowed far from the centre) the sample stays as acquired.
 void compensate_density(double* re, double* im, const double* pdf, std::size_t n);
 
 // Writes the density-compensated zero-filled reconstruction and prints its RMSE; returns 0.
-int linrec_main(const sampling_program& program, sampling_params& params);
+int linrec_main(const kspace_program& program, kspace_params& params);
