@@ -74,9 +74,8 @@ namespace {
 void pocs_iterate_form(const pocs_input& input, bool volume) {
     const pocs_params& p = input.params;
     const std::size_t n = element_count(p.width, p.height, volume ? p.depth : 1);
-    run_pocs_loop(input, {volume, true}, [&](double* est_re, double* est_im) {
-        pocs_threshold_image(input, n, est_re, est_im);
-    });
+    run_pocs_loop(input, {volume, true},
+                  [&](double* est_re, double* est_im) { pocs_threshold_image(input, n, est_re, est_im); });
 }
 
 }  // namespace

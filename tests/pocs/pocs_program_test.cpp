@@ -48,8 +48,8 @@ class PocsSchedule : public testing::TestWithParam<schedule_case> {};
 
 TEST_P(PocsSchedule, WritesThreeFilesPerSnapshotTheRmseFileAndTheProgressLines) {
     const schedule_case& c = GetParam();
-    const program_run run = run_program("pocs_2d", answers_of({"", "", "8", "8", "", "", "", std::to_string(c.iterations)}),
-                                        folder_with("n012.img", make_phantom_2d(8, 8)));
+    const std::string answers = answers_of({"", "", "8", "8", "", "", "", std::to_string(c.iterations)});
+    const program_run run = run_program("pocs_2d", answers, folder_with("n012.img", make_phantom_2d(8, 8)));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.ends_with(":\n" + STEPS)) << run.out;
     std::vector<std::string> expected{"n014_rmse.txt"};
@@ -172,7 +172,8 @@ TEST(PocsPrograms, DialoguesAndAMissingInputThatLeavesNoFolder) {
 
 TEST(PocsPrograms, ParametersTheSamplerCannotMeetLeaveNoFolder) {
     for (const auto& answers : {std::vector<std::string>{"", "", "8", "8", "2"}, {"", "", "8", "8", "0.5", "0"}}) {
-        const program_run run = run_program("pocs_2d", answers_of(answers), folder_with("n012.img", make_phantom_2d(8, 8)));
+        const program_run run =
+            run_program("pocs_2d", answers_of(answers), folder_with("n012.img", make_phantom_2d(8, 8)));
         EXPECT_EQ(run.status, 1);
         EXPECT_TRUE(run.err.starts_with(" Error : ")) << run.err;
         EXPECT_EQ(list_files(run.dir), std::vector<std::string>{"n012.img"});

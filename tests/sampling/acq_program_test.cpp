@@ -105,10 +105,13 @@ TEST(AcqPrograms, MissingInputOrImpossibleRateStopsBeforeAnyOutput) {
     const struct {
         std::vector<std::string> answers;
         const char* error;
-    } refusals[] = {{{"", "", "16", "16", "1.5"}, " Error : sampling rate above 1 [1.500000].\n"},
-                    {{"", "", "16", "16", "0.5", "0"}, " Error : PDF half width must be finite and non-zero [0.000000].\n"}};
+    } refusals[] = {
+        {{"", "", "16", "16", "1.5"}, " Error : sampling rate above 1 [1.500000].\n"},
+        {{"", "", "16", "16", "0.5", "0"}, " Error : PDF half width must be finite and non-zero [0.000000].\n"},
+    };
     for (const auto& r : refusals) {
-        const program_run run = run_program("acq_2d", answers_of(r.answers), folder_with("n012.img", make_phantom_2d(16, 16)));
+        const program_run run =
+            run_program("acq_2d", answers_of(r.answers), folder_with("n012.img", make_phantom_2d(16, 16)));
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, r.error);
         EXPECT_EQ(list_files(run.dir), std::vector<std::string>{"n012.img"});

@@ -11,7 +11,8 @@ namespace {
 int size_argument(const char* name, const char* text) {
     char* end = nullptr;
     const long value = std::strtol(text, &end, 10);
-    if (end == text || *end != '\0' || value < 1 || value > 65536) fail("bad size", (std::string(name) + " " + text).c_str());
+    if (end == text || *end != '\0' || value < 1 || value > 65536)
+        fail("bad size", (std::string(name) + " " + text).c_str());
     return static_cast<int>(value);
 }
 
