@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstddef>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Signed maximum, scanned from element 0; only a strictly greater element replaces it.
 inline double find_max(const double* values, std::size_t n) {
     double m = values[0];
@@ -22,18 +26,26 @@ inline double soft_threshold_value(double x, double t) {
     return ((a - t) / a) * x;
 }
 
-// The same value for every element as soft_threshold_value, without branches so
-// that the loop is vectorised: the quotient is formed everywhere (0/0 included)
-// and the result picked afterwards.
+// The same value for every element as soft_threshold_value. Two elements at a
+// time where SSE2 is there: the quotient is formed for both (0/0 included, no
+// trap) and the result picked by masks, with the comparisons of the plain form.
 inline void soft_threshold(double* values, std::size_t n, double t) {
-    const bool zero_stays = t <= 0.0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double x = values[i];
-        const double a = std::fabs(x);
-        const double shrunk = ((a - t) / a) * x;
-        const double kept = (zero_stays & (a == 0.0)) ? x : shrunk;
-        values[i] = t > a ? 0.0 : kept;
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128d tv = _mm_set1_pd(t);
+    const __m128d sign = _mm_set1_pd(-0.0);
+    const __m128d zero_stays = _mm_castsi128_pd(_mm_set1_epi64x(t <= 0.0 ? -1 : 0));
+    for (; i + 2 <= n; i += 2) {
+        const __m128d x = _mm_loadu_pd(values + i);
+        const __m128d a = _mm_andnot_pd(sign, x);
+        const __m128d shrunk = _mm_mul_pd(_mm_div_pd(_mm_sub_pd(a, tv), a), x);
+        const __m128d keep_x = _mm_and_pd(zero_stays, _mm_cmpeq_pd(a, _mm_setzero_pd()));
+        const __m128d kept = _mm_or_pd(_mm_and_pd(keep_x, x), _mm_andnot_pd(keep_x, shrunk));
+        const __m128d below = _mm_cmplt_pd(a, tv);  // t > a, false when either side is NaN
+        _mm_storeu_pd(values + i, _mm_andnot_pd(below, kept));
     }
+#endif
+    for (; i < n; ++i) values[i] = soft_threshold_value(values[i], t);
 }
 
 // Square root of the mean squared difference, summed in index order in one double.
@@ -46,12 +58,24 @@ inline double compute_rmse(const double* a, const double* b, std::size_t n) {
     return std::sqrt(s / static_cast<double>(n));
 }
 
-// A sample counts as measured where its real part is not 0.0.
-// Written as selections so that the loop is vectorised.
+// A sample counts as measured where its real part is not 0.0 (a NaN counts);
+// two samples at a time by masks where SSE2 is there.
 inline void restore_measured(double* est_re, double* est_im, const double* re, const double* im, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) {
-        const bool measured = re[i] != 0.0;
-        est_re[i] = measured ? re[i] : est_re[i];
-        est_im[i] = measured ? im[i] : est_im[i];
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 2 <= n; i += 2) {
+        const __m128d r = _mm_loadu_pd(re + i);
+        const __m128d measured = _mm_cmpneq_pd(r, _mm_setzero_pd());
+        const __m128d er = _mm_loadu_pd(est_re + i);
+        const __m128d ei = _mm_loadu_pd(est_im + i);
+        _mm_storeu_pd(est_re + i, _mm_or_pd(_mm_and_pd(measured, r), _mm_andnot_pd(measured, er)));
+        _mm_storeu_pd(est_im + i, _mm_or_pd(_mm_and_pd(measured, _mm_loadu_pd(im + i)), _mm_andnot_pd(measured, ei)));
+    }
+#endif
+    for (; i < n; ++i) {
+        if (re[i] != 0.0) {
+            est_re[i] = re[i];
+            est_im[i] = im[i];
+        }
     }
 }
