@@ -10,11 +10,42 @@
 #endif
 
 // Signed maximum, scanned from element 0; only a strictly greater element replaces it.
-inline double find_max(const double* values, std::size_t n) {
+inline double find_max_plain(const double* values, std::size_t n) {
     double m = values[0];
     for (std::size_t i = 1; i < n; ++i)
         if (values[i] > m) m = values[i];
     return m;
+}
+
+// The same result as find_max_plain, from four interleaved scans where SSE2 is
+// there: each lane starts at element 0 and keeps its value unless a later one is
+// strictly greater (what maxpd does, NaN never replacing), so it holds its first
+// largest element. The earliest of equal lanes is the answer; only +0.0 against
+// -0.0 can make equal lanes differ, and then the plain scan decides.
+inline double find_max(const double* values, std::size_t n) {
+#if defined(__SSE2__)
+    const double first = values[0];
+    if (n >= 9 && first == first) {
+        __m128d m01 = _mm_set1_pd(first), m23 = m01;
+        std::size_t i = 1;
+        for (; i + 4 <= n; i += 4) {
+            m01 = _mm_max_pd(_mm_loadu_pd(values + i), m01);
+            m23 = _mm_max_pd(_mm_loadu_pd(values + i + 2), m23);
+        }
+        double lanes[4];
+        _mm_storeu_pd(lanes, m01);
+        _mm_storeu_pd(lanes + 2, m23);
+        double m = lanes[0];
+        for (int j = 1; j < 4; ++j)
+            if (lanes[j] > m) m = lanes[j];
+        for (int j = 0; j < 4; ++j)
+            if (lanes[j] == m && std::signbit(lanes[j]) != std::signbit(m)) return find_max_plain(values, n);
+        for (; i < n; ++i)
+            if (values[i] > m) m = values[i];
+        return m;
+    }
+#endif
+    return find_max_plain(values, n);
 }
 
 // x becomes +0.0 when t > |x|, otherwise ((|x| − t) / |x|) · x. An exact zero

@@ -126,3 +126,32 @@ TEST(PocsOpsVectorised, RestoreMeasuredGivesThePlainLoopBitForBit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PocsOpsVectorised, FindMaxGivesThePlainScanBitForBit) {
+    const std::vector<double> pool = awkward_values();
+    const double specials[] = {0.0, -0.0, NaN, -1.0, 2.0, std::numeric_limits<double>::infinity()};
+    std::int32_t seed = 99;
+    auto next = [&seed](int bound) {
+        seed = static_cast<std::int32_t>((static_cast<std::int64_t>(seed) * 16807) % 2147483647);
+        return static_cast<std::size_t>(seed % bound);
+    };
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::size_t n = 1 + next(40);
+        std::vector<double> values(n);
+        const bool zeros_only = trial % 3 == 0;  // ties of +0.0 and -0.0 in every lane
+        for (double& v : values) {
+            if (zeros_only)
+                v = next(2) == 0 ? 0.0 : (next(4) == 0 ? -1.0 : -0.0);
+            else
+                v = next(5) == 0 ? specials[next(6)] : pool[next(static_cast<int>(pool.size()))];
+        }
+        const double plain = find_max_plain(values.data(), n);
+        const double fast = find_max(values.data(), n);
+        ASSERT_TRUE(same_bits(fast, plain))
+            << "trial " << trial << ": " << fast << " vs " << plain;
+    }
+}
+
+}  // namespace
