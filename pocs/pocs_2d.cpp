@@ -5,19 +5,8 @@ namespace {
 
 pocs_params params = {"n012.img", "n014", 256, 256, 1, 0.25, 0.5, 0.01, 0, 0, 20, 0};
 
-const param_entry table[] = {
-    text_param(" 1．入力画像データのファイル名   <float> ", params.input_file),
-    text_param(" 2．出力データのフォルダ名               ", params.folder),
-    int_param(" 3．画像の幅　（x方向）", params.width),
-    int_param(" 4．画像の高さ（y方向）", params.height),
-    real_param(" 5．データ収集率 ", params.rate),
-    real_param(" 6．PDFの半値幅  ", params.fwhm),
-    real_param(" 7．閾値の大きさ ", params.threshold_ratio),
-    int_param(" 8．繰り返し回数 ", params.iterations),
-};
-
 void pocs_2d_ask_params() {
-    ask_params("POCS逐次近似法によるCS-MRIのプログラム（2次元ランダムデータ）", table, static_cast<int>(std::size(table)));
+    ask_pocs_threshold_params("POCS逐次近似法によるCS-MRIのプログラム（2次元ランダムデータ）", params, false);
 }
 
 }  // namespace

@@ -6,13 +6,6 @@
 
 namespace {
 
-void transform(const pocs_params& p, bool volume, int dir, double* re, double* im) {
-    if (volume)
-        fft_3d_centred(dir, re, im, p.width, p.height, p.depth);
-    else
-        fft_2d_centred(dir, re, im, p.width, p.height);
-}
-
 void write_kspace(const pocs_params& p, int k, const doubles& est_re, const doubles& est_im) {
     write_image_f32(run_file(RUN_KSPACE_RE, p.folder, k).c_str(), est_re.data(), est_re.size());
     write_image_f32(run_file(RUN_KSPACE_IM, p.folder, k).c_str(), est_im.data(), est_im.size());
@@ -23,6 +16,24 @@ void write_image(const pocs_params& p, int k, const doubles& est_re) {
 }
 
 }  // namespace
+
+void pocs_transform(const pocs_params& p, bool volume, int dir, double* re, double* im) {
+    if (volume)
+        fft_3d_centred(dir, re, im, p.width, p.height, p.depth);
+    else
+        fft_2d_centred(dir, re, im, p.width, p.height);
+}
+
+double pocs_step_rmse(const pocs_input& input, std::size_t n, const pocs_image_step& image_step, double* est_re,
+                      double* est_im) {
+    image_step(est_re, est_im);
+    return compute_rmse(est_re, input.reference, n);
+}
+
+void pocs_back_to_kspace(const pocs_input& input, bool volume, std::size_t n, double* est_re, double* est_im) {
+    pocs_transform(input.params, volume, +1, est_re, est_im);
+    restore_measured(est_re, est_im, input.re, input.im, n);
+}
 
 void run_pocs_loop(const pocs_input& input, pocs_loop_form form, const pocs_image_step& image_step) {
     const pocs_params& p = input.params;
@@ -42,19 +53,17 @@ void run_pocs_loop(const pocs_input& input, pocs_loop_form form, const pocs_imag
         print_progress(k, iterations);
         const bool snapshot = is_snapshot_iteration(k);
         if (snapshot && form.kspace_snapshots) write_kspace(p, k, est_re, est_im);
-        transform(p, form.volume, -1, est_re.data(), est_im.data());
+        pocs_transform(p, form.volume, -1, est_re.data(), est_im.data());
         if (snapshot) write_image(p, k, est_re);
-        image_step(est_re.data(), est_im.data());
-        const double r = compute_rmse(est_re.data(), input.reference, n);
+        const double r = pocs_step_rmse(input, n, image_step, est_re.data(), est_im.data());
         rmse_history[static_cast<std::size_t>(k)] = r;
         print_rmse(r);
-        transform(p, form.volume, +1, est_re.data(), est_im.data());
-        restore_measured(est_re.data(), est_im.data(), input.re, input.im, n);
+        pocs_back_to_kspace(input, form.volume, n, est_re.data(), est_im.data());
     }
     print_finished(k, iterations);
 
     if (form.kspace_snapshots) write_kspace(p, k, est_re, est_im);
-    transform(p, form.volume, -1, est_re.data(), est_im.data());
+    pocs_transform(p, form.volume, -1, est_re.data(), est_im.data());
     write_image(p, k, est_re);
     write_rmse_txt(run_file(RUN_RMSE, p.folder).c_str(), rmse_history.data(), iterations > 0 ? iterations : 0);
     release_arrays(est_re, est_im, rmse_history);
@@ -62,20 +71,20 @@ void run_pocs_loop(const pocs_input& input, pocs_loop_form form, const pocs_imag
 
 namespace {
 
-// Threshold t from the real part's signed maximum, applied to both parts.
-void threshold_image(const pocs_input& input, std::size_t n, double* est_re, double* est_im) {
+void pocs_iterate_form(const pocs_input& input, bool volume) {
+    const pocs_params& p = input.params;
+    const std::size_t n = element_count(p.width, p.height, volume ? p.depth : 1);
+    run_pocs_loop(input, {volume, true},
+                  [&](double* est_re, double* est_im) { pocs_threshold_image(input, n, est_re, est_im); });
+}
+
+}  // namespace
+
+void pocs_threshold_image(const pocs_input& input, std::size_t n, double* est_re, double* est_im) {
     const double t = find_max(est_re, n) * input.params.threshold_ratio;
     soft_threshold(est_re, n, t);
     soft_threshold(est_im, n, t);
 }
-
-void pocs_iterate_form(const pocs_input& input, bool volume) {
-    const pocs_params& p = input.params;
-    const std::size_t n = element_count(p.width, p.height, volume ? p.depth : 1);
-    run_pocs_loop(input, {volume, true}, [&](double* est_re, double* est_im) { threshold_image(input, n, est_re, est_im); });
-}
-
-}  // namespace
 
 void pocs_iterate(const pocs_input& input) { pocs_iterate_form(input, false); }
 void pocs_iterate_3d(const pocs_input& input) { pocs_iterate_form(input, true); }

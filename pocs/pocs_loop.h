@@ -18,6 +18,17 @@ using pocs_image_step = std::function<void(double* est_re, double* est_im)>;
 
 void run_pocs_loop(const pocs_input& input, pocs_loop_form form, const pocs_image_step& image_step);
 
+// The pieces of one iteration of n elements, for the loop and for measuring it:
+// the form's centred transform; the image step and the RMSE of the real part
+// against the reference; the forward transform and the measured samples put back.
+void pocs_transform(const pocs_params& p, bool volume, int dir, double* re, double* im);
+double pocs_step_rmse(const pocs_input& input, std::size_t n, const pocs_image_step& image_step, double* est_re,
+                      double* est_im);
+void pocs_back_to_kspace(const pocs_input& input, bool volume, std::size_t n, double* est_re, double* est_im);
+
+// The soft threshold relative to the real part's signed maximum, applied to both parts.
+void pocs_threshold_image(const pocs_input& input, std::size_t n, double* est_re, double* est_im);
+
 // The image-domain POCS iterations (soft threshold relative to the largest real value).
 void pocs_iterate(const pocs_input& input);     // images
 void pocs_iterate_3d(const pocs_input& input);  // volumes

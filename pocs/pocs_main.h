@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core.h"
+#include "sampling.h"
 
 // The parameters of the reconstruction programs, under the names every program
 // uses; each program defines one with its defaults and points its table into it.
@@ -20,7 +21,7 @@ struct pocs_params {
     int zero_mode;
 };
 
-enum class pocs_sampler { rows, points, lines_3d };
+using pocs_sampler = kspace_sampler;  // lines_3d makes it a volume program
 
 // The measured data handed to an iteration routine; it reads it, never changes it.
 struct pocs_input {
@@ -42,3 +43,7 @@ constexpr const char* TVPOCS_STEP = "TV+POCS逐次近似法";
 
 // Dialogue, five arrays, input, sampling, iteration, release; returns 0.
 int pocs_main(const pocs_program& program, pocs_params& params);
+
+// The dialogue of the image-domain POCS programs: input file, folder, sizes
+// (depth for a volume), rate, fwhm, threshold ratio, iterations.
+void ask_pocs_threshold_params(const char* title, pocs_params& params, bool volume);

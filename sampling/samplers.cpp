@@ -186,3 +186,19 @@ void sample_kspace_lines_3d(double* re, double* im, double* pdf, double* mask, i
         }
     }
 }
+
+void sample_kspace(kspace_sampler sampler, kspace_sampling& k, int width, int height, int depth, double rate,
+                   double fwhm) {
+    switch (sampler) {
+        case kspace_sampler::rows:
+            sample_kspace_rows(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), width, height, rate, fwhm);
+            break;
+        case kspace_sampler::points:
+            sample_kspace_points(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), width, height, rate, fwhm);
+            break;
+        case kspace_sampler::lines_3d:
+            sample_kspace_lines_3d(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), width, height, depth, rate,
+                                   fwhm);
+            break;
+    }
+}

@@ -22,6 +22,15 @@ void sample_kspace_points(double* re, double* im, double* pdf, double* mask, int
 void sample_kspace_lines_3d(double* re, double* im, double* pdf, double* mask, int width, int height, int depth,
                             double rate, double fwhm);
 
+// Which sampler a program simulates its acquisition with; lines_3d samples a
+// volume, the other two an image (depth 1).
+enum class kspace_sampler { rows, points, lines_3d };
+inline bool is_volume_sampler(kspace_sampler sampler) { return sampler == kspace_sampler::lines_3d; }
+
+// Calls the sampler on the four arrays of k (depth is used by lines_3d only).
+void sample_kspace(kspace_sampler sampler, kspace_sampling& k, int width, int height, int depth, double rate,
+                   double fwhm);
+
 // Shared pieces of the samplers, also used by the band sampler.
 double sampling_width_factor(double fwhm);             // s = fwhm / (2·sqrt(2·ln 2))
 long long sampling_target(long long units, double rate);   // (int)(units · rate), refused when it cannot be met

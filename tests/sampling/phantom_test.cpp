@@ -1,0 +1,32 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "phantom.h"
+#include "program_run.h"
+
+namespace {
+
+TEST(Phantom, HeadOfTheEllipseTableAtKnownPoints) {
+    const std::vector<double> image = make_phantom_2d(256, 256);
+    EXPECT_EQ(image[0], 0.0);                  // outside the head
+    EXPECT_EQ(image[128 * 256 + 128], 2.0 - 0.98);  // brain
+    EXPECT_EQ(image[128 * 256 + 40], 2.0);     // skull at x ≈ −0.68
+    EXPECT_NEAR(image[(128 - 45) * 256 + 128], 1.03, 1e-12);  // ellipse at y = 0.35
+    EXPECT_EQ(image[128 * 256 + 100], 2.0 - 0.98 - 0.02);  // left ventricle
+}
+
+TEST(Phantom, VolumeOfDepthOneIsTheImageAndTheToolWritesFloat32) {
+    EXPECT_EQ(make_phantom_3d(64, 32, 1), make_phantom_2d(64, 32));
+    const std::vector<double> volume = make_phantom_3d(32, 32, 16);
+    EXPECT_EQ(volume[(8 * 32 + 16) * 32 + 16], 2.0 - 0.98);
+    EXPECT_EQ(volume[(0 * 32 + 16) * 32 + 16], 0.0);  // z = −0.94, beyond the skull's 0.81
+    const std::filesystem::path file = fresh_run_folder() / "v.img";
+    const std::string command = "'" + std::string(CSMRI_BIN_DIR) + "/make_phantom' '" + file.string() + "' 32 32 16";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<float> written = read_f32_file(file);
+    ASSERT_EQ(written.size(), volume.size());
+    for (std::size_t i = 0; i < volume.size(); ++i) ASSERT_EQ(written[i], static_cast<float>(volume[i])) << i;
+}
+
+}  // namespace
