@@ -75,16 +75,10 @@ void pocs_iterate_form(const pocs_input& input, bool volume) {
     const pocs_params& p = input.params;
     const std::size_t n = element_count(p.width, p.height, volume ? p.depth : 1);
     run_pocs_loop(input, {volume, true},
-                  [&](double* est_re, double* est_im) { pocs_threshold_image(input, n, est_re, est_im); });
+                  [&](double* est_re, double* est_im) { soft_threshold_by_max(est_re, est_im, n, input.params.threshold_ratio); });
 }
 
 }  // namespace
-
-void pocs_threshold_image(const pocs_input& input, std::size_t n, double* est_re, double* est_im) {
-    const double t = find_max(est_re, n) * input.params.threshold_ratio;
-    soft_threshold(est_re, n, t);
-    soft_threshold(est_im, n, t);
-}
 
 void pocs_iterate(const pocs_input& input) { pocs_iterate_form(input, false); }
 void pocs_iterate_3d(const pocs_input& input) { pocs_iterate_form(input, true); }

@@ -26,9 +26,6 @@ double pocs_step_rmse(const pocs_input& input, std::size_t n, const pocs_image_s
                       double* est_im);
 void pocs_back_to_kspace(const pocs_input& input, bool volume, std::size_t n, double* est_re, double* est_im);
 
-// The soft threshold relative to the real part's signed maximum, applied to both parts.
-void pocs_threshold_image(const pocs_input& input, std::size_t n, double* est_re, double* est_im);
-
 // The image-domain POCS iterations (soft threshold relative to the largest real value).
 void pocs_iterate(const pocs_input& input);     // images
 void pocs_iterate_3d(const pocs_input& input);  // volumes
