@@ -26,7 +26,7 @@ void check_psf_params(const psf_params& params, std::size_t n) {
     }
     check_fft_length("width", params.width);
     check_fft_length("height", params.height);
-    sampling_target(static_cast<long long>(n), params.rate);
+    check_width_parameter(params.fwhm, sampling_target(static_cast<long long>(n), params.rate));
 }
 
 }  // namespace

@@ -60,12 +60,6 @@ void refuse_unreachable(long long held, long long target, long long attempts) {
                                                .c_str());
 }
 
-void check_width_parameter(double fwhm, long long target) {
-    // With fwhm 0 every draw lands on the centre unit, which is already held.
-    if (target > 1 && !(std::isfinite(fwhm) && fwhm != 0.0))
-        fail("PDF half width must be finite and non-zero", std::to_string(fwhm).c_str());
-}
-
 // Step 6 for every sampler: draw_unit(seed, base) draws one position and gives
 // the unit's base index, or false when it is off the matrix.
 template <typename Draw>
@@ -88,6 +82,12 @@ void draw_units(double* re, double* im, double* mask, const sampling_scratch& sc
 }  // namespace
 
 double sampling_width_factor(double fwhm) { return fwhm / (2.0 * std::sqrt(std::log(2.0) * 2.0)); }
+
+void check_width_parameter(double fwhm, long long target) {
+    // With fwhm 0 every draw lands on the centre unit, which is already held.
+    if (target > 1 && !(std::isfinite(fwhm) && fwhm != 0.0))
+        fail("PDF half width must be finite and non-zero", std::to_string(fwhm).c_str());
+}
 
 long long sampling_target(long long units, double rate) {
     const double target = static_cast<double>(units) * rate;

@@ -33,4 +33,5 @@ void sample_kspace(kspace_sampler sampler, kspace_sampling& k, int width, int he
 
 // Shared pieces of the samplers, also used by the band sampler.
 double sampling_width_factor(double fwhm);             // s = fwhm / (2·sqrt(2·ln 2))
-long long sampling_target(long long units, double rate);   // (int)(units · rate), refused when it cannot be met
+long long sampling_target(long long units, double rate);  // (int)(units · rate), refused when it cannot be met
+void check_width_parameter(double fwhm, long long target);  // refuses a width no draw could use

@@ -19,6 +19,7 @@ struct psf_case {
     double rate;
     int wavelet_index = 0;  // 0: psf_2d, no wavelet stages
     int mra_depth = 0;
+    double fwhm = 0.5;
 };
 
 void PrintTo(const psf_case& c, std::ostream* os) {
@@ -33,7 +34,7 @@ std::string psf_answers(const char* base, const psf_case& c) {
                                         std::to_string(c.x0),
                                         std::to_string(c.y0),
                                         std::to_string(c.rate),
-                                        "0.5"};
+                                        std::to_string(c.fwhm)};
     if (c.wavelet_index != 0) {
         answers.push_back(std::to_string(c.wavelet_index));
         answers.push_back(std::to_string(c.mra_depth));
@@ -234,6 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
                      " Error : PSF position outside the image [x 5, y 32 in 32 x 32].\n"},
         refused_case{"psf_2d", {24, 16, 0, 0, 0.25}, " Error : FFT length not a power of two [width 24].\n"},
         refused_case{"psf_2d", {16, 16, 0, 0, 1.5}, " Error : sampling rate above 1 [1.500000].\n"},
+        refused_case{"psf_2d", {16, 16, 0, 0, 0.25, 0, 0, 0.0},
+                     " Error : PDF half width must be finite and non-zero [0.000000].\n"},
+        refused_case{"psf_wavelet", {32, 32, 5, 5, 0.25, 4, -2, 0.0},
+                     " Error : PDF half width must be finite and non-zero [0.000000].\n"},
         refused_case{"psf_wavelet", {32, 32, 5, 5, 0.25, 5, -2},
                      " Error : wavelet filter length not an even number from 2 to 20 [5].\n"},
         refused_case{"psf_wavelet", {32, 16, 5, 5, 0.25, 4, -5},
