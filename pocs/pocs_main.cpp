@@ -1,7 +1,5 @@
 #include "pocs_main.h"
 
-#include <iterator>
-
 int pocs_main(const pocs_program& program, pocs_params& params) {
     program.ask_params();
     const bool volume = is_volume_sampler(program.sampler);
@@ -21,32 +19,4 @@ int pocs_main(const pocs_program& program, pocs_params& params) {
 
     release_arrays(reference, k.re, k.im, k.pdf, k.mask);
     return 0;
-}
-
-void ask_pocs_threshold_params(const char* title, pocs_params& params, bool volume) {
-    const param_entry image_table[] = {
-        text_param(" 1．入力画像データのファイル名   <float> ", params.input_file),
-        text_param(" 2．出力データのフォルダ名               ", params.folder),
-        int_param(" 3．画像の幅　（x方向）", params.width),
-        int_param(" 4．画像の高さ（y方向）", params.height),
-        real_param(" 5．データ収集率 ", params.rate),
-        real_param(" 6．PDFの半値幅  ", params.fwhm),
-        real_param(" 7．閾値の大きさ ", params.threshold_ratio),
-        int_param(" 8．繰り返し回数 ", params.iterations),
-    };
-    const param_entry volume_table[] = {
-        text_param(" 1．入力画像データのファイル名   <float> ", params.input_file),
-        text_param(" 2．出力データのフォルダ名               ", params.folder),
-        int_param(" 3．画像の幅　（x方向）", params.width),
-        int_param(" 4．画像の高さ（y方向）", params.height),
-        int_param(" 5．画像の奥行（z方向）", params.depth),
-        real_param(" 6．データ収集率 ", params.rate),
-        real_param(" 7．PDFの半値幅  ", params.fwhm),
-        real_param(" 8．閾値の大きさ ", params.threshold_ratio),
-        int_param(" 9．繰り返し回数 ", params.iterations),
-    };
-    if (volume)
-        ask_params(title, volume_table, static_cast<int>(std::size(volume_table)));
-    else
-        ask_params(title, image_table, static_cast<int>(std::size(image_table)));
 }

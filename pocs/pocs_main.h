@@ -1,6 +1,8 @@
 // The main routine shared by the ten POCS and TV+POCS programs.
 #pragma once
 
+#include <initializer_list>
+
 #include "core.h"
 #include "sampling.h"
 
@@ -32,9 +34,9 @@ struct pocs_input {
 };
 
 struct pocs_program {
-    void (*ask_params)();      // the program's own dialogue
-    pocs_sampler sampler;      // lines_3d makes it a volume program
-    const char* last_step;     // title of the step header before the iteration
+    void (*ask_params)();   // the program's own dialogue
+    pocs_sampler sampler;   // lines_3d makes it a volume program
+    const char* last_step;  // title of the step header before the iteration
     void (*iterate)(const pocs_input& input);
 };
 
@@ -43,6 +45,25 @@ constexpr const char* TVPOCS_STEP = "TV+POCS逐次近似法";
 
 // Dialogue, five arrays, input, sampling, iteration, release; returns 0.
 int pocs_main(const pocs_program& program, pocs_params& params);
+
+// The parameters a reconstruction program can ask, each always in the same words.
+enum class pocs_field {
+    input_file,
+    folder,
+    width,
+    height,
+    depth,
+    rate,
+    fwhm,
+    threshold_ratio,
+    wavelet_index,
+    mra_depth,
+    iterations,
+    zero_mode
+};
+
+// The program's dialogue over the given fields, numbered " 1．", " 2．", … in that order.
+void ask_pocs_params(const char* title, pocs_params& params, std::initializer_list<pocs_field> fields);
 
 // The dialogue of the image-domain POCS programs: input file, folder, sizes
 // (depth for a volume), rate, fwhm, threshold ratio, iterations.
