@@ -8,10 +8,6 @@
 
 namespace {
 
-// A density too narrow for the rate ends with an error instead of drawing
-// forever; the bound is that of the other samplers.
-constexpr long long MAX_ATTEMPTS = 2000000000LL;
-
 void acquire_row(double* re, double* im, double* mask, const doubles& full_re, const doubles& full_im,
                  std::size_t base, std::size_t width) {
     for (std::size_t x = 0; x < width; ++x) {
@@ -62,12 +58,11 @@ void sample_kspace_rows_band(double* re, double* im, double* pdf, double* mask, 
     const double s = sampling_width_factor(fwhm);
     const double spread_y = height * s;
     long long held = band_rows;
+    // A density too narrow for the rate ends with an error instead of drawing forever.
     long long attempts = 0;
+    const long long limit = sampling_max_attempts(height);
     while (held < target) {
-        if (++attempts > MAX_ATTEMPTS)
-            fail("sampling cannot reach the rate", (std::to_string(held) + " of " + std::to_string(target) +
-                                                    " rows after " + std::to_string(MAX_ATTEMPTS) + " draws")
-                                                       .c_str());
+        if (++attempts > limit) refuse_sampling_unreachable(held, target, limit);
         const double v = draw_gauss(&seed) * spread_y + static_cast<double>(height / 2);
         if (!(v > -1.0 && v < static_cast<double>(height))) continue;  // tested before truncation: no int overflow
         const std::size_t base = static_cast<std::size_t>(static_cast<int>(v)) * w;

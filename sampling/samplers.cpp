@@ -8,12 +8,6 @@
 
 namespace {
 
-// No hang: a pattern whose last units the density almost never reaches ends
-// with an error instead of drawing forever. The bound grows with the number of
-// units, far above what any reachable pattern needs (a full 256 × 256 point
-// pattern at fwhm 0.5 takes about 10^7 attempts).
-long long max_attempts(long long units) { return std::max(100000000LL, 1000 * units); }
-
 // A unit is `length` consecutive points starting at `base`; whether it is held
 // is read at base + test_offset.
 struct unit_shape {
@@ -54,12 +48,6 @@ bool axis_coordinate(double v, int length, int& coordinate) {
     return true;
 }
 
-void refuse_unreachable(long long held, long long target, long long attempts) {
-    fail("sampling cannot reach the rate", (std::to_string(held) + " of " + std::to_string(target) + " units after " +
-                                            std::to_string(attempts) + " draws")
-                                               .c_str());
-}
-
 // Step 6 for every sampler: draw_unit(seed, base) draws one position and gives
 // the unit's base index, or false when it is off the matrix.
 template <typename Draw>
@@ -68,9 +56,9 @@ void draw_units(double* re, double* im, double* mask, const sampling_scratch& sc
     std::int32_t seed = RNG_SEED;
     long long held = 1;
     long long attempts = 0;
-    const long long limit = max_attempts(units);
+    const long long limit = sampling_max_attempts(units);
     while (held < target) {
-        if (++attempts > limit) refuse_unreachable(held, target, limit);
+        if (++attempts > limit) refuse_sampling_unreachable(held, target, limit);
         std::size_t base = 0;
         if (!draw_unit(&seed, base)) continue;
         if (mask[base + shape.test_offset] != 0.0) continue;
@@ -82,6 +70,18 @@ void draw_units(double* re, double* im, double* mask, const sampling_scratch& sc
 }  // namespace
 
 double sampling_width_factor(double fwhm) { return fwhm / (2.0 * std::sqrt(std::log(2.0) * 2.0)); }
+
+// No hang: a pattern whose last units the density almost never reaches ends
+// with an error instead of drawing forever. The bound grows with the number of
+// units, far above what any reachable pattern needs (a full 256 × 256 point
+// pattern at fwhm 0.5 takes about 10^7 attempts).
+long long sampling_max_attempts(long long units) { return std::max(100000000LL, 1000 * units); }
+
+void refuse_sampling_unreachable(long long held, long long target, long long attempts) {
+    fail("sampling cannot reach the rate", (std::to_string(held) + " of " + std::to_string(target) + " units after " +
+                                            std::to_string(attempts) + " draws")
+                                               .c_str());
+}
 
 void check_width_parameter(double fwhm, long long target) {
     // With fwhm 0 every draw lands on the centre unit, which is already held.

@@ -35,3 +35,6 @@ void sample_kspace(kspace_sampler sampler, kspace_sampling& k, int width, int he
 double sampling_width_factor(double fwhm);             // s = fwhm / (2·sqrt(2·ln 2))
 long long sampling_target(long long units, double rate);  // (int)(units · rate), refused when it cannot be met
 void check_width_parameter(double fwhm, long long target);  // refuses a width no draw could use
+// The bound on the draw attempts for `units` units, and the error past it.
+long long sampling_max_attempts(long long units);
+[[noreturn]] void refuse_sampling_unreachable(long long held, long long target, long long attempts);
