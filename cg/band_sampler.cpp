@@ -8,8 +8,8 @@
 
 namespace {
 
-void acquire_row(double* re, double* im, double* mask, const doubles& full_re, const doubles& full_im,
-                 std::size_t base, std::size_t width) {
+void acquire_row(double* re, double* im, double* mask, const doubles& full_re, const doubles& full_im, std::size_t base,
+                 std::size_t width) {
     for (std::size_t x = 0; x < width; ++x) {
         re[base + x] = full_re[base + x];
         im[base + x] = full_im[base + x];
@@ -23,8 +23,8 @@ void acquire_row(double* re, double* im, double* mask, const doubles& full_re, c
 void check_band_parameters(double band, double fwhm, long long band_rows, long long target) {
     if (!(band >= 0.0 && band <= 1.0)) fail("central band share outside 0 to 1", std::to_string(band).c_str());
     // fwhm 0 lands every draw on the centre row, which the band holds unless it is empty.
-    const long long reachable = std::isfinite(fwhm) ? (fwhm == 0.0 ? (band_rows > 0 ? band_rows : 1) : target)
-                                                    : band_rows;
+    const long long reachable =
+        std::isfinite(fwhm) ? (fwhm == 0.0 ? (band_rows > 0 ? band_rows : 1) : target) : band_rows;
     if (target > reachable) fail("PDF half width must be finite and non-zero", std::to_string(fwhm).c_str());
 }
 
@@ -60,7 +60,11 @@ void sample_kspace_rows_band(double* re, double* im, double* pdf, double* mask, 
     long long held = band_rows;
     // A density too narrow for the rate ends with an error instead of drawing forever.
     long long attempts = 0;
-    const long long limit = sampling_max_attempts(height);
+    std::vector<double> free_rows;
+    const std::vector<double> py = axis_hit_probabilities(height, spread_y);
+    for (int y = 0; y < height; ++y)
+        if (y < first || y >= first + band_rows) free_rows.push_back(py[static_cast<std::size_t>(y)]);
+    const long long limit = sampling_attempt_limit(std::move(free_rows), target - held);
     while (held < target) {
         if (++attempts > limit) refuse_sampling_unreachable(held, target, limit);
         const double v = draw_gauss(&seed) * spread_y + static_cast<double>(height / 2);

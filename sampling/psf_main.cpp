@@ -18,7 +18,7 @@ void write_stage(const char* pattern, const psf_params& params, const double* va
 }
 
 // Parameters that would stop the run half way are refused while nothing is written.
-void check_psf_params(const psf_params& params, std::size_t n) {
+void check_psf_params(const psf_params& params) {
     if (params.x0 < 0 || params.x0 >= params.width || params.y0 < 0 || params.y0 >= params.height) {
         const std::string where = "x " + std::to_string(params.x0) + ", y " + std::to_string(params.y0) + " in " +
                                   std::to_string(params.width) + " x " + std::to_string(params.height);
@@ -26,7 +26,7 @@ void check_psf_params(const psf_params& params, std::size_t n) {
     }
     check_fft_length("width", params.width);
     check_fft_length("height", params.height);
-    check_width_parameter(params.fwhm, sampling_target(static_cast<long long>(n), params.rate));
+    check_sampling_parameters(kspace_sampler::points, params.width, params.height, 1, params.rate, params.fwhm);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ int psf_main(const psf_program& program, const psf_params& params) {
     program.ask_params();
     const psf_files& files = program.files;
     const std::size_t n = element_count(params.width, params.height);
-    check_psf_params(params, n);
+    check_psf_params(params);
     if (program.check_params != nullptr) program.check_params(params);
     const std::size_t k = static_cast<std::size_t>(params.y0) * static_cast<std::size_t>(params.width) +
                           static_cast<std::size_t>(params.x0);

@@ -52,11 +52,10 @@ bool axis_coordinate(double v, int length, int& coordinate) {
 // the unit's base index, or false when it is off the matrix.
 template <typename Draw>
 void draw_units(double* re, double* im, double* mask, const sampling_scratch& scratch, unit_shape shape,
-                long long units, long long target, Draw draw_unit) {
+                long long limit, long long target, Draw draw_unit) {
     std::int32_t seed = RNG_SEED;
     long long held = 1;
     long long attempts = 0;
-    const long long limit = sampling_max_attempts(units);
     while (held < target) {
         if (++attempts > limit) refuse_sampling_unreachable(held, target, limit);
         std::size_t base = 0;
@@ -70,12 +69,6 @@ void draw_units(double* re, double* im, double* mask, const sampling_scratch& sc
 }  // namespace
 
 double sampling_width_factor(double fwhm) { return fwhm / (2.0 * std::sqrt(std::log(2.0) * 2.0)); }
-
-// No hang: a pattern whose last units the density almost never reaches ends
-// with an error instead of drawing forever. The bound grows with the number of
-// units, far above what any reachable pattern needs (a full 256 × 256 point
-// pattern at fwhm 0.5 takes about 10^7 attempts).
-long long sampling_max_attempts(long long units) { return std::max(100000000LL, 1000 * units); }
 
 void refuse_sampling_unreachable(long long held, long long target, long long attempts) {
     fail("sampling cannot reach the rate", (std::to_string(held) + " of " + std::to_string(target) + " units after " +
@@ -99,14 +92,14 @@ void sample_kspace_rows(double* re, double* im, double* pdf, double* mask, int w
                         double fwhm) {
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t n = element_count(width, height);
+    const long long limit = check_sampling_parameters(kspace_sampler::rows, width, height, 1, rate, fwhm);
     const long long target = sampling_target(height, rate);
-    check_width_parameter(fwhm, target);
     fft_2d_centred(+1, re, im, width, height);
     const sampling_scratch scratch = take_spectrum(re, im, n);
     acquire_unit(re, im, mask, scratch, static_cast<std::size_t>(height / 2) * w, w);
     const double s = sampling_width_factor(fwhm);
     const double spread_y = height * s;
-    draw_units(re, im, mask, scratch, {w, w / 2}, height, target, [&](std::int32_t* seed, std::size_t& base) {
+    draw_units(re, im, mask, scratch, {w, w / 2}, limit, target, [&](std::int32_t* seed, std::size_t& base) {
         int ky;
         if (!axis_coordinate(draw_gauss(seed) * spread_y + static_cast<double>(height / 2), height, ky)) return false;
         base = static_cast<std::size_t>(ky) * w;
@@ -124,23 +117,22 @@ void sample_kspace_points(double* re, double* im, double* pdf, double* mask, int
                           double fwhm) {
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t n = element_count(width, height);
+    const long long limit = check_sampling_parameters(kspace_sampler::points, width, height, 1, rate, fwhm);
     const long long target = sampling_target(static_cast<long long>(n), rate);
-    check_width_parameter(fwhm, target);
     fft_2d_centred(+1, re, im, width, height);
     const sampling_scratch scratch = take_spectrum(re, im, n);
     acquire_unit(re, im, mask, scratch, static_cast<std::size_t>(height / 2) * w + w / 2, 1);
     const double s = sampling_width_factor(fwhm);
     const double spread_x = width * s;
     const double spread_y = height * s;
-    draw_units(re, im, mask, scratch, {1, 0}, static_cast<long long>(n), target,
-               [&](std::int32_t* seed, std::size_t& base) {
-                   const double vx = draw_gauss(seed) * spread_x + static_cast<double>(width / 2);
-                   const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
-                   int kx, ky;
-                   if (!axis_coordinate(vx, width, kx) || !axis_coordinate(vy, height, ky)) return false;
-                   base = static_cast<std::size_t>(ky) * w + static_cast<std::size_t>(kx);
-                   return true;
-               });
+    draw_units(re, im, mask, scratch, {1, 0}, limit, target, [&](std::int32_t* seed, std::size_t& base) {
+        const double vx = draw_gauss(seed) * spread_x + static_cast<double>(width / 2);
+        const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
+        int kx, ky;
+        if (!axis_coordinate(vx, width, kx) || !axis_coordinate(vy, height, ky)) return false;
+        base = static_cast<std::size_t>(ky) * w + static_cast<std::size_t>(kx);
+        return true;
+    });
     const double q = static_cast<double>(2LL * width * height) * s * s;
     for (int y = 0; y < height; ++y) {
         const long long dy = height / 2 - y;
@@ -157,8 +149,8 @@ void sample_kspace_lines_3d(double* re, double* im, double* pdf, double* mask, i
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t h = static_cast<std::size_t>(height);
     const std::size_t n = element_count(width, height, depth);
+    const long long limit = check_sampling_parameters(kspace_sampler::lines_3d, width, height, depth, rate, fwhm);
     const long long target = sampling_target(static_cast<long long>(height) * depth, rate);
-    check_width_parameter(fwhm, target);
     fft_3d_centred(+1, re, im, width, height, depth);
     const sampling_scratch scratch = take_spectrum(re, im, n);
     auto line_base = [&](int ky, int kz) { return (static_cast<std::size_t>(kz) * h + ky) * w; };
@@ -166,15 +158,14 @@ void sample_kspace_lines_3d(double* re, double* im, double* pdf, double* mask, i
     const double s = sampling_width_factor(fwhm);
     const double spread_y = height * s;
     const double spread_z = depth * s;
-    draw_units(re, im, mask, scratch, {w, w / 2}, static_cast<long long>(height) * depth, target,
-               [&](std::int32_t* seed, std::size_t& base) {
-                   const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
-                   const double vz = draw_gauss(seed) * spread_z + static_cast<double>(depth / 2);
-                   int ky, kz;
-                   if (!axis_coordinate(vy, height, ky) || !axis_coordinate(vz, depth, kz)) return false;
-                   base = line_base(ky, kz);
-                   return true;
-               });
+    draw_units(re, im, mask, scratch, {w, w / 2}, limit, target, [&](std::int32_t* seed, std::size_t& base) {
+        const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
+        const double vz = draw_gauss(seed) * spread_z + static_cast<double>(depth / 2);
+        int ky, kz;
+        if (!axis_coordinate(vy, height, ky) || !axis_coordinate(vz, depth, kz)) return false;
+        base = line_base(ky, kz);
+        return true;
+    });
     const double q = static_cast<double>(2LL * height * depth) * s * s;
     for (int z = 0; z < depth; ++z) {
         const long long dz = depth / 2 - z;

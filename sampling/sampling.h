@@ -2,6 +2,8 @@
 // image or volume into a kspace_sampling.
 #pragma once
 
+#include <vector>
+
 #include "core.h"
 
 // Centred 3-D transform, origin and zero frequency at (W/2, H/2, D/2); passes
@@ -35,6 +37,16 @@ void sample_kspace(kspace_sampler sampler, kspace_sampling& k, int width, int he
 double sampling_width_factor(double fwhm);             // s = fwhm / (2·sqrt(2·ln 2))
 long long sampling_target(long long units, double rate);  // (int)(units · rate), refused when it cannot be met
 void check_width_parameter(double fwhm, long long target);  // refuses a width no draw could use
-// The bound on the draw attempts for `units` units, and the error past it.
-long long sampling_max_attempts(long long units);
+
+// Hit probabilities of the coordinates 0 … length−1 of an axis for draws with
+// standard deviation `spread` around length/2.
+std::vector<double> axis_hit_probabilities(int length, double spread);
+// The attempt limit for drawing `needed` more units among free units with these
+// hit probabilities; refuses a density so narrow that the draws would practically
+// never end.
+long long sampling_attempt_limit(std::vector<double> free_units, long long needed);
+// Refuses sizes, rate and fwhm the sampler cannot take (before anything is
+// written) and returns its attempt limit.
+long long check_sampling_parameters(kspace_sampler sampler, int width, int height, int depth, double rate,
+                                    double fwhm);
 [[noreturn]] void refuse_sampling_unreachable(long long held, long long target, long long attempts);

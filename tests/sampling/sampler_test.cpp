@@ -212,6 +212,35 @@ TEST(SamplersDeath, ParametersForWhichDrawingCannotEndAreRefused) {
     EXPECT_EXIT(run(kspace_sampler::points, 0.5, 0.0), testing::ExitedWithCode(1),
                 "^ Error : PDF half width must be finite and non-zero \\[0\\.000000\\]\\.\n$");
     EXPECT_EXIT(run(kspace_sampler::rows, 0.5, std::nan("")), testing::ExitedWithCode(1), "PDF half width");
+    // A density so narrow that the corners would take practically forever is
+    // refused at once, before the transform, instead of after endless draws.
+    EXPECT_EXIT(run(kspace_sampler::points, 1.0, 0.05), testing::ExitedWithCode(1),
+                "^ Error : PDF half width too narrow for the rate \\[about [0-9.e+]+ draws expected\\]\\.\n$");
+    EXPECT_EXIT(run(kspace_sampler::lines_3d, 1.0, 0.05), testing::ExitedWithCode(1), "too narrow for the rate");
+}
+
+TEST(SamplingBound, LimitsFollowTheHitProbabilitiesOfTheMissingUnits) {
+    // One unit hit with p = 1e-3: typically ~700 attempts; the limit leaves room
+    // for the run that needs ln(1e9)/p ≈ 20700 of them.
+    const long long one = sampling_attempt_limit({1e-3}, 1);
+    EXPECT_GT(one, 2 * 20000);
+    EXPECT_LT(one, 2 * 22000 + 1000000);
+    // The rarest unit need not be drawn when the slack allows leaving it out.
+    EXPECT_LT(sampling_attempt_limit({0.5, 0.5, 1e-20}, 2), 1001000);
+    EXPECT_EQ(sampling_attempt_limit({1e-3}, 0), 0);
+    // The probabilities of an axis sum to the share of draws that land on it.
+    const std::vector<double> axis = axis_hit_probabilities(8, 1.0);
+    double total = 0.0;
+    for (double p : axis) total += p;
+    EXPECT_NEAR(total, 1.0 - 0.5 * std::erfc(4.0 / std::sqrt(2.0)) - 0.5 * std::erfc(5.0 / std::sqrt(2.0)), 1e-12);
+    EXPECT_EQ(axis_hit_probabilities(8, 0.0), (std::vector<double>{0, 0, 0, 0, 1, 0, 0, 0}));
+}
+
+TEST(SamplingBoundDeath, UnitsThatNoDrawReachesOrThatTakeForeverAreRefused) {
+    EXPECT_EXIT(sampling_attempt_limit({1e-12}, 1), testing::ExitedWithCode(1),
+                "PDF half width too narrow for the rate \\[about");
+    EXPECT_EXIT(sampling_attempt_limit({0.5, 0.0, 0.0}, 2), testing::ExitedWithCode(1),
+                "^ Error : PDF half width too narrow for the rate \\[some units can never be drawn\\]\\.\n$");
 }
 
 TEST(Samplers, RateJustAboveOneStillReachesEveryUnit) {
