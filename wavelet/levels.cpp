@@ -1,5 +1,12 @@
+// The one-level steps. Every output value is accumulated exactly as the
+// definition does it, tap by tap in ascending order from +0.0; the kernels only
+// reorder which outputs are worked on when, so that the loops over outputs are
+// independent and can use vector lanes: a line is first split into its even and
+// odd places, extended periodically, which turns every tap into a contiguous
+// read, and the column passes run across the columns of the block.
 #include <string>
 
+#include "level_kernels.h"
 #include "wavelet.h"
 
 namespace {
@@ -10,68 +17,195 @@ void check_line_length(int len) {
     if (len < 2 || len % 2 != 0) fail("wavelet line length not even", std::to_string(len).c_str());
 }
 
+// Doubles of work that analyse_line and synthesise_line need for a line of len.
+std::size_t line_work(int len, int n) { return 3 * static_cast<std::size_t>(len) + 2 * static_cast<std::size_t>(n); }
+
+// out[j] = Σ_k lo[k]·x[(2j+k) mod len], out[half+j] = Σ_k x[(2j+k) mod len]·hi[k].
+// With even[i] = x[2i mod len] and odd[i] = x[(2i+1) mod len], tap k reads
+// (k even ? even : odd)[j + k/2], whatever the filter's length against the line's.
+__attribute__((target_clones("avx2", "default"))) void analyse_line(const double* __restrict x,
+                                                                    double* __restrict out, int len, int n,
+                                                                    const double* lo, const double* hi,
+                                                                    double* __restrict work) {
+    const int half = len / 2;
+    const int ext = half + n / 2;
+    double* __restrict even = work;
+    double* __restrict odd = work + ext;
+    for (int i = 0, m = 0; i < ext; ++i) {
+        even[i] = x[m];
+        odd[i] = x[m + 1];
+        m += 2;
+        if (m == len) m = 0;
+    }
+    double* __restrict a = out;
+    double* __restrict d = out + half;
+    for (int j = 0; j < half; ++j) {
+        a[j] = 0.0;
+        d[j] = 0.0;
+    }
+    for (int k = 0; k < n; ++k) {
+        const double* __restrict s = (k % 2 == 0 ? even : odd) + k / 2;
+        const double l = lo[k];
+        const double h = hi[k];
+        for (int j = 0; j < half; ++j) {
+            a[j] = l * s[j] + a[j];
+            d[j] = s[j] * h + d[j];
+        }
+    }
+}
+
+// out[i] = Σ_k (lo[k]·ua[m] + ud[m]·hi[k]) with m = (i − k) mod len over the
+// upsampled halves. Only even m hold values: for i = 2q + r the taps k = 2t + r
+// read place (q − t) mod half of both halves, t ascending; the odd places only
+// add zeros to a sum that starts at +0.0 and so never change it.
+__attribute__((target_clones("avx2", "default"))) void synthesise_line(const double* __restrict x,
+                                                                       double* __restrict out, int len, int n,
+                                                                       const double* lo, const double* hi,
+                                                                       double* __restrict work) {
+    const int half = len / 2;
+    const int back = n / 2 - 1;  // the furthest a tap reaches behind q
+    const int ext = half + back;
+    double* __restrict ae = work;  // ae[i] = x[(i − back) mod half], de likewise for the detail half
+    double* __restrict de = work + ext;
+    double* __restrict even_out = de + ext;
+    double* __restrict odd_out = even_out + half;
+    int p = (half - back % half) % half;
+    for (int i = 0; i < ext; ++i) {
+        ae[i] = x[p];
+        de[i] = x[half + p];
+        if (++p == half) p = 0;
+    }
+    for (int q = 0; q < half; ++q) {
+        even_out[q] = 0.0;
+        odd_out[q] = 0.0;
+    }
+    for (int t = 0; t <= back; ++t) {
+        const double* __restrict a = ae + back - t;
+        const double* __restrict d = de + back - t;
+        const double l0 = lo[2 * t], h0 = hi[2 * t];
+        const double l1 = lo[2 * t + 1], h1 = hi[2 * t + 1];
+        for (int q = 0; q < half; ++q) {
+            even_out[q] = (l0 * a[q] + d[q] * h0) + even_out[q];
+            odd_out[q] = (l1 * a[q] + d[q] * h1) + odd_out[q];
+        }
+    }
+    for (int q = 0; q < half; ++q) {
+        out[2 * q] = even_out[q];
+        out[2 * q + 1] = odd_out[q];
+    }
+}
+
+// The analysis of every column of a block of len rows of count values (rows of
+// src ss apart) into the rows of dst (ds apart), running across the columns.
+__attribute__((target_clones("avx2", "default"))) void analyse_columns(const double* src, std::size_t ss,
+                                                                       double* dst, std::size_t ds, int len,
+                                                                       std::size_t count, int n, const double* lo,
+                                                                       const double* hi) {
+    const int half = len / 2;
+    for (int j = 0; j < half; ++j) {
+        double* __restrict a = dst + static_cast<std::size_t>(j) * ds;
+        double* __restrict d = dst + static_cast<std::size_t>(half + j) * ds;
+        for (std::size_t c = 0; c < count; ++c) {
+            a[c] = 0.0;
+            d[c] = 0.0;
+        }
+        int m = 2 * j;
+        for (int k = 0; k < n; ++k) {
+            const double* __restrict s = src + static_cast<std::size_t>(m) * ss;
+            const double l = lo[k];
+            const double h = hi[k];
+            for (std::size_t c = 0; c < count; ++c) {
+                a[c] = l * s[c] + a[c];
+                d[c] = s[c] * h + d[c];
+            }
+            if (++m == len) m = 0;
+        }
+    }
+}
+
+// The synthesis of every column, rows of approximation 0 … len/2−1 and of
+// detail len/2 … len−1 in src, into the rows of dst.
+__attribute__((target_clones("avx2", "default"))) void synthesise_columns(const double* src, std::size_t ss,
+                                                                          double* dst, std::size_t ds, int len,
+                                                                          std::size_t count, int n,
+                                                                          const double* lo, const double* hi) {
+    const int half = len / 2;
+    for (int q = 0; q < half; ++q) {
+        double* __restrict even_out = dst + static_cast<std::size_t>(2 * q) * ds;
+        double* __restrict odd_out = dst + static_cast<std::size_t>(2 * q + 1) * ds;
+        for (std::size_t c = 0; c < count; ++c) {
+            even_out[c] = 0.0;
+            odd_out[c] = 0.0;
+        }
+        int p = q;
+        for (int t = 0; 2 * t < n; ++t) {
+            const double* __restrict a = src + static_cast<std::size_t>(p) * ss;
+            const double* __restrict d = src + static_cast<std::size_t>(half + p) * ss;
+            const double l0 = lo[2 * t], h0 = hi[2 * t];
+            const double l1 = lo[2 * t + 1], h1 = hi[2 * t + 1];
+            for (std::size_t c = 0; c < count; ++c) {
+                even_out[c] = (l0 * a[c] + d[c] * h0) + even_out[c];
+                odd_out[c] = (l1 * a[c] + d[c] * h1) + odd_out[c];
+            }
+            if (--p < 0) p = half - 1;
+        }
+    }
+}
+
 }  // namespace
+
+level_scratch make_level_scratch(int width, int height, int n) {
+    const int longest = width > height ? width : height;
+    return {alloc_doubles(element_count(width, height)), alloc_doubles(line_work(longest, n))};
+}
+
+// Rows (image → scratch), then columns (scratch → image). A side is checked
+// when its pass first visits a line, as line-by-line steps would.
+void dwt_level_region(double* image, std::size_t stride, int bw, int bh, int n, const double* lo, const double* hi,
+                      level_scratch& scratch) {
+    const std::size_t w = static_cast<std::size_t>(bw);
+    if (bh > 0) check_line_length(bw);
+    for (int y = 0; y < bh; ++y)
+        analyse_line(image + static_cast<std::size_t>(y) * stride, scratch.block.data() + static_cast<std::size_t>(y) * w,
+                     bw, n, lo, hi, scratch.work.data());
+    if (bw > 0) check_line_length(bh);
+    analyse_columns(scratch.block.data(), w, image, stride, bh, w, n, lo, hi);
+}
+
+// Columns (image → scratch), then rows (scratch → image).
+void idwt_level_region(double* image, std::size_t stride, int bw, int bh, int n, const double* lo, const double* hi,
+                       level_scratch& scratch) {
+    const std::size_t w = static_cast<std::size_t>(bw);
+    if (bw > 0) check_line_length(bh);
+    synthesise_columns(image, stride, scratch.block.data(), w, bh, w, n, lo, hi);
+    if (bh > 0) check_line_length(bw);
+    for (int y = 0; y < bh; ++y)
+        synthesise_line(scratch.block.data() + static_cast<std::size_t>(y) * w, image + static_cast<std::size_t>(y) * stride,
+                        bw, n, lo, hi, scratch.work.data());
+}
 
 void dwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
     check_line_length(len);
-    const int half = len / 2;
-    doubles out = alloc_doubles(static_cast<std::size_t>(len));  // approximation, then detail
-    for (int j = 0; j < half; ++j) {
-        double a = 0.0;
-        double d = 0.0;
-        int m = 2 * j;
-        for (int k = 0; k < n; ++k) {
-            a = lo[k] * x[m] + a;
-            d = x[m] * hi[k] + d;
-            if (++m == len) m = 0;  // periodic, as often as a long filter needs
-        }
-        out[j] = a;
-        out[half + j] = d;
-    }
+    doubles out = alloc_doubles(static_cast<std::size_t>(len));
+    doubles work = alloc_doubles(line_work(len, n));
+    analyse_line(x, out.data(), len, n, lo, hi, work.data());
     for (int i = 0; i < len; ++i) x[i] = out[i];
 }
 
 void idwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
     check_line_length(len);
-    const int half = len / 2;
-    doubles src = alloc_doubles(static_cast<std::size_t>(len));
-    for (int i = 0; i < len; ++i) src[i] = x[i];
-    // Upsampling puts 0.0 at the odd places of both halves; their terms add a
-    // zero to a running sum that starts at +0.0 and so never change it. Only
-    // the even places m = (i − k) mod len are visited: k of the parity of i.
-    for (int i = 0; i < len; ++i) {
-        double s = 0.0;
-        int k = i & 1;
-        int m = i - k;
-        for (; k < n; k += 2) {
-            const int p = m / 2;
-            s = (lo[k] * src[p] + src[half + p] * hi[k]) + s;
-            m -= 2;
-            if (m < 0) m += len;
-        }
-        x[i] = s;
-    }
+    doubles out = alloc_doubles(static_cast<std::size_t>(len));
+    doubles work = alloc_doubles(line_work(len, n));
+    synthesise_line(x, out.data(), len, n, lo, hi, work.data());
+    for (int i = 0; i < len; ++i) x[i] = out[i];
 }
 
 void dwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {
-    const std::size_t w = static_cast<std::size_t>(width);
-    for (int y = 0; y < height; ++y) dwt_level_1d(block + static_cast<std::size_t>(y) * w, width, n, lo, hi);
-    doubles line = alloc_doubles(static_cast<std::size_t>(height));
-    for (std::size_t x = 0; x < w; ++x) {
-        for (int y = 0; y < height; ++y) line[y] = block[static_cast<std::size_t>(y) * w + x];
-        dwt_level_1d(line.data(), height, n, lo, hi);
-        for (int y = 0; y < height; ++y) block[static_cast<std::size_t>(y) * w + x] = line[y];
-    }
+    level_scratch scratch = make_level_scratch(width, height, n);
+    dwt_level_region(block, static_cast<std::size_t>(width), width, height, n, lo, hi, scratch);
 }
 
 void idwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {
-    const std::size_t w = static_cast<std::size_t>(width);
-    doubles line = alloc_doubles(static_cast<std::size_t>(height));
-    for (std::size_t x = 0; x < w; ++x) {
-        for (int y = 0; y < height; ++y) line[y] = block[static_cast<std::size_t>(y) * w + x];
-        idwt_level_1d(line.data(), height, n, lo, hi);
-        for (int y = 0; y < height; ++y) block[static_cast<std::size_t>(y) * w + x] = line[y];
-    }
-    release_arrays(line);
-    for (int y = 0; y < height; ++y) idwt_level_1d(block + static_cast<std::size_t>(y) * w, width, n, lo, hi);
+    level_scratch scratch = make_level_scratch(width, height, n);
+    idwt_level_region(block, static_cast<std::size_t>(width), width, height, n, lo, hi, scratch);
 }
