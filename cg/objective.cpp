@@ -2,7 +2,9 @@
 // iterations descend along. The gradient is not the exact derivative of the
 // objective (its data part is scaled by 1/N, its wavelet and TV parts are
 // smoothed); the line search uses the two together as they are.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "cg.h"
 #include "tv_gradient.h"
@@ -57,6 +59,45 @@ void compute_wavelet_sign(double* re, double* im, int width, int height) {
     idwt_multilevel_2d(im, width, height, CG_FILTER_LENGTH, CG_DEPTH);
 }
 
+namespace {
+
+// S: dr² then di² at every acquired sample, in index order. The samples are
+// found 64 at a time from a bit mask, so that the sum, a chain of dependent
+// additions, is not held up by a guess at every sample whether it counts.
+double acquired_misfit(const double* a, const double* b, const double* y_re, const double* y_im, std::size_t n) {
+    constexpr std::size_t CHUNK = 64;
+    double s = 0.0;
+    for (std::size_t base = 0; base < n; base += CHUNK) {
+        const std::size_t count = n - base < CHUNK ? n - base : CHUNK;
+        std::uint64_t acquired = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            acquired |= static_cast<std::uint64_t>(y_re[base + i] != 0.0) << i;
+        while (acquired != 0) {
+            const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(acquired));
+            acquired &= acquired - 1;
+            const double dr = a[p] - y_re[p];
+            const double di = b[p] - y_im[p];
+            s += dr * dr;
+            s += di * di;
+        }
+    }
+    return s;
+}
+
+// u[p] = sqrt(u[p]² + v[p]²), the roots of a sum computed before the sum itself.
+__attribute__((target_clones("avx2", "default"))) void joint_modulus(double* __restrict u, const double* __restrict v,
+                                                                     std::size_t n) {
+    for (std::size_t p = 0; p < n; ++p) u[p] = std::sqrt(u[p] * u[p] + v[p] * v[p]);
+}
+
+double sum_in_order(const double* v, std::size_t n) {
+    double sum = 0.0;
+    for (std::size_t p = 0; p < n; ++p) sum += v[p];
+    return sum;
+}
+
+}  // namespace
+
 double compute_objective(const double* x_re, const double* x_im, const double* y_re, const double* y_im, int width,
                          int height, double wavelet_weight, double tv_weight) {
     const std::size_t n = element_count(width, height);
@@ -66,28 +107,35 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
     copy_into(a.data(), x_re, n);
     copy_into(b.data(), x_im, n);
     fft_2d_centred(+1, a.data(), b.data(), width, height);
-    double s = 0.0;
-    for (std::size_t p = 0; p < n; ++p) {
-        if (y_re[p] == 0.0) continue;
-        const double dr = a[p] - y_re[p];
-        const double di = b[p] - y_im[p];
-        s += dr * dr;
-        s += di * di;
-    }
-    double l = 0.0;
-    if (wavelet_weight != 0.0) {
+    const double s = acquired_misfit(a.data(), b.data(), y_re, y_im, n);
+
+    // The roots of L into a and those of T into m_re; then both sums run side by
+    // side, each in index order.
+    const bool wavelet_term = wavelet_weight != 0.0;
+    const bool tv_term = tv_weight != 0.0;
+    if (wavelet_term) {
         copy_into(a.data(), x_re, n);
         copy_into(b.data(), x_im, n);
         dwt_multilevel_2d(a.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
         dwt_multilevel_2d(b.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
-        for (std::size_t p = 0; p < n; ++p) l += std::sqrt(a[p] * a[p] + b[p] * b[p]);
+        joint_modulus(a.data(), b.data(), n);
     }
-
-    double t = 0.0;
-    if (tv_weight != 0.0) {
+    if (tv_term) {
         compute_tv_magnitude(m_re.data(), x_re, width, height);
         compute_tv_magnitude(m_im.data(), x_im, width, height);
-        for (std::size_t p = 0; p < n; ++p) t += std::sqrt(m_re[p] * m_re[p] + m_im[p] * m_im[p]);
+        joint_modulus(m_re.data(), m_im.data(), n);
+    }
+    double l = 0.0;
+    double t = 0.0;
+    if (wavelet_term && tv_term) {
+        for (std::size_t p = 0; p < n; ++p) {
+            l += a[p];
+            t += m_re[p];
+        }
+    } else if (wavelet_term) {
+        l = sum_in_order(a.data(), n);
+    } else if (tv_term) {
+        t = sum_in_order(m_re.data(), n);
     }
 
     release_arrays(a, b, m_re, m_im);
