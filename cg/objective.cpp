@@ -31,18 +31,43 @@ void check_cg_sizes(int width, int height) {
     check_mra_depth(CG_DEPTH, height, "height");
 }
 
+namespace {
+
+// The magnitude of the forward differences of c to the pixels below and right.
+inline double tv_magnitude(double c, double down, double right) {
+    return std::sqrt((down - c) * (down - c) + (right - c) * (right - c));
+}
+
+// out = sqrt(M_re² + M_im²), M the magnitudes of u_re and u_im, in one pass.
+__attribute__((target_clones("avx2", "default"))) void tv_joint_magnitude(double* __restrict out,
+                                                                          const double* __restrict u_re,
+                                                                          const double* __restrict u_im, int width,
+                                                                          int height) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    auto joint = [](const double* re, const double* im, std::size_t c, std::size_t down, std::size_t right) {
+        const double m_re = tv_magnitude(re[c], re[down], re[right]);
+        const double m_im = tv_magnitude(im[c], im[down], im[right]);
+        return std::sqrt(m_re * m_re + m_im * m_im);
+    };
+    for (int i = 0; i < height; ++i) {
+        const std::size_t row = static_cast<std::size_t>(i) * w;
+        const std::size_t row_down = static_cast<std::size_t>((i + 1) % height) * w;
+        for (std::size_t j = 0; j + 1 < w; ++j) out[row + j] = joint(u_re, u_im, row + j, row_down + j, row + j + 1);
+        if (w > 0) out[row + w - 1] = joint(u_re, u_im, row + w - 1, row_down + w - 1, row);
+    }
+}
+
+}  // namespace
+
 void compute_tv_magnitude(double* out, const double* u, int width, int height) {
     const std::size_t w = static_cast<std::size_t>(width);
-    auto magnitude = [](double c, double down, double right) {
-        return std::sqrt((down - c) * (down - c) + (right - c) * (right - c));
-    };
     for (int i = 0; i < height; ++i) {
         const double* row = u + static_cast<std::size_t>(i) * w;
         const double* row_down = u + static_cast<std::size_t>((i + 1) % height) * w;
         double* out_row = out + static_cast<std::size_t>(i) * w;
         // The last column looks at column 0; the others need no wrap.
-        for (std::size_t j = 0; j + 1 < w; ++j) out_row[j] = magnitude(row[j], row_down[j], row[j + 1]);
-        if (w > 0) out_row[w - 1] = magnitude(row[w - 1], row_down[w - 1], row[0]);
+        for (std::size_t j = 0; j + 1 < w; ++j) out_row[j] = tv_magnitude(row[j], row_down[j], row[j + 1]);
+        if (w > 0) out_row[w - 1] = tv_magnitude(row[w - 1], row_down[w - 1], row[0]);
     }
 }
 
@@ -102,14 +127,14 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
                          int height, double wavelet_weight, double tv_weight) {
     const std::size_t n = element_count(width, height);
     doubles a = alloc_doubles(n), b = alloc_doubles(n);
-    doubles m_re = alloc_doubles(n), m_im = alloc_doubles(n);
+    doubles m = alloc_doubles(n);
 
     copy_into(a.data(), x_re, n);
     copy_into(b.data(), x_im, n);
     fft_2d_centred(+1, a.data(), b.data(), width, height);
     const double s = acquired_misfit(a.data(), b.data(), y_re, y_im, n);
 
-    // The roots of L into a and those of T into m_re; then both sums run side by
+    // The roots of L into a and those of T into m; then both sums run side by
     // side, each in index order.
     const bool wavelet_term = wavelet_weight != 0.0;
     const bool tv_term = tv_weight != 0.0;
@@ -121,24 +146,22 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
         joint_modulus(a.data(), b.data(), n);
     }
     if (tv_term) {
-        compute_tv_magnitude(m_re.data(), x_re, width, height);
-        compute_tv_magnitude(m_im.data(), x_im, width, height);
-        joint_modulus(m_re.data(), m_im.data(), n);
+        tv_joint_magnitude(m.data(), x_re, x_im, width, height);
     }
     double l = 0.0;
     double t = 0.0;
     if (wavelet_term && tv_term) {
         for (std::size_t p = 0; p < n; ++p) {
             l += a[p];
-            t += m_re[p];
+            t += m[p];
         }
     } else if (wavelet_term) {
         l = sum_in_order(a.data(), n);
     } else if (tv_term) {
-        t = sum_in_order(m_re.data(), n);
+        t = sum_in_order(m.data(), n);
     }
 
-    release_arrays(a, b, m_re, m_im);
+    release_arrays(a, b, m);
     return (wavelet_weight * l + s) + tv_weight * t;
 }
 

@@ -31,7 +31,11 @@ __attribute__((target_clones("avx2", "default"))) void analyse_line(const double
     const int ext = half + n / 2;
     double* __restrict even = work;
     double* __restrict odd = work + ext;
-    for (int i = 0, m = 0; i < ext; ++i) {
+    for (int i = 0; i < half; ++i) {
+        even[i] = x[2 * i];
+        odd[i] = x[2 * i + 1];
+    }
+    for (int i = half, m = 0; i < ext; ++i) {  // the wrap, as often as the filter needs
         even[i] = x[m];
         odd[i] = x[m + 1];
         m += 2;
@@ -69,11 +73,22 @@ __attribute__((target_clones("avx2", "default"))) void synthesise_line(const dou
     double* __restrict de = work + ext;
     double* __restrict even_out = de + ext;
     double* __restrict odd_out = even_out + half;
-    int p = (half - back % half) % half;
-    for (int i = 0; i < ext; ++i) {
-        ae[i] = x[p];
-        de[i] = x[half + p];
-        if (++p == half) p = 0;
+    if (back <= half) {
+        for (int i = 0; i < back; ++i) {
+            ae[i] = x[half - back + i];
+            de[i] = x[len - back + i];
+        }
+        for (int i = back; i < ext; ++i) {
+            ae[i] = x[i - back];
+            de[i] = x[half + i - back];
+        }
+    } else {  // a filter longer than the line wraps more than once
+        int p = (half - back % half) % half;
+        for (int i = 0; i < ext; ++i) {
+            ae[i] = x[p];
+            de[i] = x[half + p];
+            if (++p == half) p = 0;
+        }
     }
     for (int q = 0; q < half; ++q) {
         even_out[q] = 0.0;
