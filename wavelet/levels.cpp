@@ -4,6 +4,7 @@
 // independent and can use vector lanes: a line is first split into its even and
 // odd places, extended periodically, which turns every tap into a contiguous
 // read, and the column passes run across the columns of the block.
+#include <cstring>
 #include <string>
 
 #include "level_kernels.h"
@@ -20,10 +21,50 @@ void check_line_length(int len) {
 // Doubles of work that analyse_line and synthesise_line need for a line of len.
 std::size_t line_work(int len, int n) { return 3 * static_cast<std::size_t>(len) + 2 * static_cast<std::size_t>(n); }
 
+// Four doubles per vector; each operation is the scalar one, lane by lane.
+constexpr std::size_t LANES = 4;
+typedef double lanes __attribute__((vector_size(LANES * sizeof(double))));
+
+// a[c] = Σ_k lo[k]·taps[k][c] and d[c] = Σ_k taps[k][c]·hi[k] for c < count,
+// each from +0.0 with k ascending; eight outputs at a time keep their sums in
+// registers across the taps.
+__attribute__((target_clones("avx2", "default"))) void analysis_taps(const double* const* taps, int n,
+                                                                     const double* lo, const double* hi,
+                                                                     double* __restrict a, double* __restrict d,
+                                                                     std::size_t count) {
+    std::size_t c = 0;
+    for (; c + 2 * LANES <= count; c += 2 * LANES) {
+        lanes a0 = {}, a1 = {}, d0 = {}, d1 = {};
+        for (int k = 0; k < n; ++k) {
+            lanes s0, s1;
+            std::memcpy(&s0, taps[k] + c, sizeof s0);
+            std::memcpy(&s1, taps[k] + c + LANES, sizeof s1);
+            a0 = lo[k] * s0 + a0;
+            a1 = lo[k] * s1 + a1;
+            d0 = s0 * hi[k] + d0;
+            d1 = s1 * hi[k] + d1;
+        }
+        std::memcpy(a + c, &a0, sizeof a0);
+        std::memcpy(a + c + LANES, &a1, sizeof a1);
+        std::memcpy(d + c, &d0, sizeof d0);
+        std::memcpy(d + c + LANES, &d1, sizeof d1);
+    }
+    for (; c < count; ++c) {
+        double sa = 0.0;
+        double sd = 0.0;
+        for (int k = 0; k < n; ++k) {
+            sa = lo[k] * taps[k][c] + sa;
+            sd = taps[k][c] * hi[k] + sd;
+        }
+        a[c] = sa;
+        d[c] = sd;
+    }
+}
+
 // out[j] = Σ_k lo[k]·x[(2j+k) mod len], out[half+j] = Σ_k x[(2j+k) mod len]·hi[k].
 // With even[i] = x[2i mod len] and odd[i] = x[(2i+1) mod len], tap k reads
 // (k even ? even : odd)[j + k/2], whatever the filter's length against the line's.
-__attribute__((target_clones("avx2", "default"))) void analyse_line(const double* __restrict x,
+void analyse_line(const double* __restrict x,
                                                                     double* __restrict out, int len, int n,
                                                                     const double* lo, const double* hi,
                                                                     double* __restrict work) {
@@ -41,21 +82,9 @@ __attribute__((target_clones("avx2", "default"))) void analyse_line(const double
         m += 2;
         if (m == len) m = 0;
     }
-    double* __restrict a = out;
-    double* __restrict d = out + half;
-    for (int j = 0; j < half; ++j) {
-        a[j] = 0.0;
-        d[j] = 0.0;
-    }
-    for (int k = 0; k < n; ++k) {
-        const double* __restrict s = (k % 2 == 0 ? even : odd) + k / 2;
-        const double l = lo[k];
-        const double h = hi[k];
-        for (int j = 0; j < half; ++j) {
-            a[j] = l * s[j] + a[j];
-            d[j] = s[j] * h + d[j];
-        }
-    }
+    const double* taps[DAUB_ROW_LEN];
+    for (int k = 0; k < n; ++k) taps[k] = (k % 2 == 0 ? even : odd) + k / 2;
+    analysis_taps(taps, n, lo, hi, out, out + half, static_cast<std::size_t>(half));
 }
 
 // out[i] = Σ_k (lo[k]·ua[m] + ud[m]·hi[k]) with m = (i − k) mod len over the
@@ -112,29 +141,18 @@ __attribute__((target_clones("avx2", "default"))) void synthesise_line(const dou
 
 // The analysis of every column of a block of len rows of count values (rows of
 // src ss apart) into the rows of dst (ds apart), running across the columns.
-__attribute__((target_clones("avx2", "default"))) void analyse_columns(const double* src, std::size_t ss,
-                                                                       double* dst, std::size_t ds, int len,
-                                                                       std::size_t count, int n, const double* lo,
-                                                                       const double* hi) {
+void analyse_columns(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, std::size_t count, int n,
+                     const double* lo, const double* hi) {
     const int half = len / 2;
+    const double* taps[DAUB_ROW_LEN];
     for (int j = 0; j < half; ++j) {
-        double* __restrict a = dst + static_cast<std::size_t>(j) * ds;
-        double* __restrict d = dst + static_cast<std::size_t>(half + j) * ds;
-        for (std::size_t c = 0; c < count; ++c) {
-            a[c] = 0.0;
-            d[c] = 0.0;
-        }
         int m = 2 * j;
         for (int k = 0; k < n; ++k) {
-            const double* __restrict s = src + static_cast<std::size_t>(m) * ss;
-            const double l = lo[k];
-            const double h = hi[k];
-            for (std::size_t c = 0; c < count; ++c) {
-                a[c] = l * s[c] + a[c];
-                d[c] = s[c] * h + d[c];
-            }
+            taps[k] = src + static_cast<std::size_t>(m) * ss;
             if (++m == len) m = 0;
         }
+        analysis_taps(taps, n, lo, hi, dst + static_cast<std::size_t>(j) * ds,
+                      dst + static_cast<std::size_t>(half + j) * ds, count);
     }
 }
 
