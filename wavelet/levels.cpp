@@ -61,6 +61,45 @@ __attribute__((target_clones("avx2", "default"))) void analysis_taps(const doubl
     }
 }
 
+// e[c] = Σ_t (lo[2t]·a[t][c] + d[t][c]·hi[2t]) and o[c] the same with the odd
+// taps, for c < count, each from +0.0 with t ascending.
+__attribute__((target_clones("avx2", "default"))) void synthesis_taps(const double* const* a, const double* const* d,
+                                                                      int taps, const double* lo, const double* hi,
+                                                                      double* __restrict e, double* __restrict o,
+                                                                      std::size_t count) {
+    std::size_t c = 0;
+    for (; c + 2 * LANES <= count; c += 2 * LANES) {
+        lanes e0 = {}, e1 = {}, o0 = {}, o1 = {};
+        for (int t = 0; t < taps; ++t) {
+            lanes a0, a1, d0, d1;
+            std::memcpy(&a0, a[t] + c, sizeof a0);
+            std::memcpy(&a1, a[t] + c + LANES, sizeof a1);
+            std::memcpy(&d0, d[t] + c, sizeof d0);
+            std::memcpy(&d1, d[t] + c + LANES, sizeof d1);
+            const double l0 = lo[2 * t], h0 = hi[2 * t];
+            const double l1 = lo[2 * t + 1], h1 = hi[2 * t + 1];
+            e0 = (l0 * a0 + d0 * h0) + e0;
+            e1 = (l0 * a1 + d1 * h0) + e1;
+            o0 = (l1 * a0 + d0 * h1) + o0;
+            o1 = (l1 * a1 + d1 * h1) + o1;
+        }
+        std::memcpy(e + c, &e0, sizeof e0);
+        std::memcpy(e + c + LANES, &e1, sizeof e1);
+        std::memcpy(o + c, &o0, sizeof o0);
+        std::memcpy(o + c + LANES, &o1, sizeof o1);
+    }
+    for (; c < count; ++c) {
+        double se = 0.0;
+        double so = 0.0;
+        for (int t = 0; t < taps; ++t) {
+            se = (lo[2 * t] * a[t][c] + d[t][c] * hi[2 * t]) + se;
+            so = (lo[2 * t + 1] * a[t][c] + d[t][c] * hi[2 * t + 1]) + so;
+        }
+        e[c] = se;
+        o[c] = so;
+    }
+}
+
 // out[j] = Σ_k lo[k]·x[(2j+k) mod len], out[half+j] = Σ_k x[(2j+k) mod len]·hi[k].
 // With even[i] = x[2i mod len] and odd[i] = x[(2i+1) mod len], tap k reads
 // (k even ? even : odd)[j + k/2], whatever the filter's length against the line's.
@@ -91,7 +130,7 @@ void analyse_line(const double* __restrict x,
 // upsampled halves. Only even m hold values: for i = 2q + r the taps k = 2t + r
 // read place (q − t) mod half of both halves, t ascending; the odd places only
 // add zeros to a sum that starts at +0.0 and so never change it.
-__attribute__((target_clones("avx2", "default"))) void synthesise_line(const double* __restrict x,
+void synthesise_line(const double* __restrict x,
                                                                        double* __restrict out, int len, int n,
                                                                        const double* lo, const double* hi,
                                                                        double* __restrict work) {
@@ -119,20 +158,13 @@ __attribute__((target_clones("avx2", "default"))) void synthesise_line(const dou
             if (++p == half) p = 0;
         }
     }
-    for (int q = 0; q < half; ++q) {
-        even_out[q] = 0.0;
-        odd_out[q] = 0.0;
-    }
+    const double* a[DAUB_ROW_LEN / 2];
+    const double* d[DAUB_ROW_LEN / 2];
     for (int t = 0; t <= back; ++t) {
-        const double* __restrict a = ae + back - t;
-        const double* __restrict d = de + back - t;
-        const double l0 = lo[2 * t], h0 = hi[2 * t];
-        const double l1 = lo[2 * t + 1], h1 = hi[2 * t + 1];
-        for (int q = 0; q < half; ++q) {
-            even_out[q] = (l0 * a[q] + d[q] * h0) + even_out[q];
-            odd_out[q] = (l1 * a[q] + d[q] * h1) + odd_out[q];
-        }
+        a[t] = ae + back - t;
+        d[t] = de + back - t;
     }
+    synthesis_taps(a, d, back + 1, lo, hi, even_out, odd_out, static_cast<std::size_t>(half));
     for (int q = 0; q < half; ++q) {
         out[2 * q] = even_out[q];
         out[2 * q + 1] = odd_out[q];
@@ -158,30 +190,20 @@ void analyse_columns(const double* src, std::size_t ss, double* dst, std::size_t
 
 // The synthesis of every column, rows of approximation 0 … len/2−1 and of
 // detail len/2 … len−1 in src, into the rows of dst.
-__attribute__((target_clones("avx2", "default"))) void synthesise_columns(const double* src, std::size_t ss,
-                                                                          double* dst, std::size_t ds, int len,
-                                                                          std::size_t count, int n,
-                                                                          const double* lo, const double* hi) {
+void synthesise_columns(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, std::size_t count,
+                        int n, const double* lo, const double* hi) {
     const int half = len / 2;
+    const double* a[DAUB_ROW_LEN / 2];
+    const double* d[DAUB_ROW_LEN / 2];
     for (int q = 0; q < half; ++q) {
-        double* __restrict even_out = dst + static_cast<std::size_t>(2 * q) * ds;
-        double* __restrict odd_out = dst + static_cast<std::size_t>(2 * q + 1) * ds;
-        for (std::size_t c = 0; c < count; ++c) {
-            even_out[c] = 0.0;
-            odd_out[c] = 0.0;
-        }
         int p = q;
         for (int t = 0; 2 * t < n; ++t) {
-            const double* __restrict a = src + static_cast<std::size_t>(p) * ss;
-            const double* __restrict d = src + static_cast<std::size_t>(half + p) * ss;
-            const double l0 = lo[2 * t], h0 = hi[2 * t];
-            const double l1 = lo[2 * t + 1], h1 = hi[2 * t + 1];
-            for (std::size_t c = 0; c < count; ++c) {
-                even_out[c] = (l0 * a[c] + d[c] * h0) + even_out[c];
-                odd_out[c] = (l1 * a[c] + d[c] * h1) + odd_out[c];
-            }
+            a[t] = src + static_cast<std::size_t>(p) * ss;
+            d[t] = src + static_cast<std::size_t>(half + p) * ss;
             if (--p < 0) p = half - 1;
         }
+        synthesis_taps(a, d, n / 2, lo, hi, dst + static_cast<std::size_t>(2 * q) * ds,
+                       dst + static_cast<std::size_t>(2 * q + 1) * ds, count);
     }
 }
 
