@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "cg.h"
+#include "level_kernels.h"
 #include "tv_gradient.h"
 #include "wavelet.h"
 
@@ -139,10 +140,9 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
     const bool wavelet_term = wavelet_weight != 0.0;
     const bool tv_term = tv_weight != 0.0;
     if (wavelet_term) {
-        copy_into(a.data(), x_re, n);
-        copy_into(b.data(), x_im, n);
-        dwt_multilevel_2d(a.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
-        dwt_multilevel_2d(b.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
+        // The analysis of x into a and b, as of copies of x (the first level reads x).
+        dwt_multilevel_2d_from(x_re, a.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
+        dwt_multilevel_2d_from(x_im, b.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
         joint_modulus(a.data(), b.data(), n);
     }
     if (tv_term) {

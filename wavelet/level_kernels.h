@@ -16,8 +16,14 @@ struct level_scratch {
 level_scratch make_level_scratch(int width, int height, int n);
 
 // The region starts at image, its rows `stride` values apart. The steps are
-// exactly dwt_level_2d / idwt_level_2d of the region copied into a block.
-void dwt_level_region(double* image, std::size_t stride, int bw, int bh, int n, const double* lo, const double* hi,
-                      level_scratch& scratch);
+// exactly dwt_level_2d / idwt_level_2d of the region copied into a block. The
+// analysis reads its rows from source (image itself, or an image of the same
+// layout that it leaves unchanged) and writes the coefficients into image.
+void dwt_level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n,
+                      const double* lo, const double* hi, level_scratch& scratch);
 void idwt_level_region(double* image, std::size_t stride, int bw, int bh, int n, const double* lo, const double* hi,
                        level_scratch& scratch);
+
+// dwt_multilevel_2d of source, with the coefficients in image and source left
+// as it is: the first level reads source in place of a copy of it.
+void dwt_multilevel_2d_from(const double* source, double* image, int width, int height, int n, int depth);

@@ -214,14 +214,14 @@ level_scratch make_level_scratch(int width, int height, int n) {
     return {alloc_doubles(element_count(width, height)), alloc_doubles(line_work(longest, n))};
 }
 
-// Rows (image → scratch), then columns (scratch → image). A side is checked
+// Rows (source → scratch), then columns (scratch → image). A side is checked
 // when its pass first visits a line, as line-by-line steps would.
-void dwt_level_region(double* image, std::size_t stride, int bw, int bh, int n, const double* lo, const double* hi,
-                      level_scratch& scratch) {
+void dwt_level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n,
+                      const double* lo, const double* hi, level_scratch& scratch) {
     const std::size_t w = static_cast<std::size_t>(bw);
     if (bh > 0) check_line_length(bw);
     for (int y = 0; y < bh; ++y)
-        analyse_line(image + static_cast<std::size_t>(y) * stride, scratch.block.data() + static_cast<std::size_t>(y) * w,
+        analyse_line(source + static_cast<std::size_t>(y) * stride, scratch.block.data() + static_cast<std::size_t>(y) * w,
                      bw, n, lo, hi, scratch.work.data());
     if (bw > 0) check_line_length(bh);
     analyse_columns(scratch.block.data(), w, image, stride, bh, w, n, lo, hi);
@@ -257,7 +257,7 @@ void idwt_level_1d(double* x, int len, int n, const double* lo, const double* hi
 
 void dwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {
     level_scratch scratch = make_level_scratch(width, height, n);
-    dwt_level_region(block, static_cast<std::size_t>(width), width, height, n, lo, hi, scratch);
+    dwt_level_region(block, block, static_cast<std::size_t>(width), width, height, n, lo, hi, scratch);
 }
 
 void idwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "level_kernels.h"
 #include "plain_wavelet.h"
 #include "wavelet.h"
 
@@ -157,6 +158,19 @@ TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
         idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
         plain_multilevel_2d(false, slow, c.width, c.height, c.n, c.depth);
         EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
+    }
+}
+
+// The analysis that reads its first level from another image gives the in-place
+// coefficients and leaves that image alone.
+TEST(WaveletMultilevel2d, AnalysisFromASourceEqualsTheInPlaceOne) {
+    for (int depth : {-4, -1, 0}) {
+        const std::vector<double> source = random_values(48 * 32, 13);
+        std::vector<double> in_place = source, coefficients(source.size(), 7.0);
+        dwt_multilevel_2d(in_place.data(), 48, 32, 4, depth);
+        dwt_multilevel_2d_from(source.data(), coefficients.data(), 48, 32, 4, depth);
+        EXPECT_TRUE(same_bits(coefficients, in_place)) << "depth " << depth;
+        EXPECT_TRUE(same_bits(source, random_values(48 * 32, 13)));
     }
 }
 
