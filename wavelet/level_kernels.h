@@ -19,8 +19,8 @@ level_scratch make_level_scratch(int width, int height, int n);
 // exactly dwt_level_2d / idwt_level_2d of the region copied into a block. The
 // analysis reads its rows from source (image itself, or an image of the same
 // layout that it leaves unchanged) and writes the coefficients into image.
-void dwt_level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n,
-                      const double* lo, const double* hi, level_scratch& scratch);
+void dwt_level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
+                      const double* hi, level_scratch& scratch);
 void idwt_level_region(double* image, std::size_t stride, int bw, int bh, int n, const double* lo, const double* hi,
                        level_scratch& scratch);
 

@@ -28,10 +28,9 @@ typedef double lanes __attribute__((vector_size(LANES * sizeof(double))));
 // a[c] = Σ_k lo[k]·taps[k][c] and d[c] = Σ_k taps[k][c]·hi[k] for c < count,
 // each from +0.0 with k ascending; eight outputs at a time keep their sums in
 // registers across the taps.
-__attribute__((target_clones("avx2", "default"))) void analysis_taps(const double* const* taps, int n,
-                                                                     const double* lo, const double* hi,
-                                                                     double* __restrict a, double* __restrict d,
-                                                                     std::size_t count) {
+__attribute__((target_clones("avx2", "default"))) void analysis_taps(const double* const* taps, int n, const double* lo,
+                                                                     const double* hi, double* __restrict a,
+                                                                     double* __restrict d, std::size_t count) {
     std::size_t c = 0;
     for (; c + 2 * LANES <= count; c += 2 * LANES) {
         lanes a0 = {}, a1 = {}, d0 = {}, d1 = {};
@@ -103,10 +102,8 @@ __attribute__((target_clones("avx2", "default"))) void synthesis_taps(const doub
 // out[j] = Σ_k lo[k]·x[(2j+k) mod len], out[half+j] = Σ_k x[(2j+k) mod len]·hi[k].
 // With even[i] = x[2i mod len] and odd[i] = x[(2i+1) mod len], tap k reads
 // (k even ? even : odd)[j + k/2], whatever the filter's length against the line's.
-void analyse_line(const double* __restrict x,
-                                                                    double* __restrict out, int len, int n,
-                                                                    const double* lo, const double* hi,
-                                                                    double* __restrict work) {
+void analyse_line(const double* __restrict x, double* __restrict out, int len, int n, const double* lo,
+                  const double* hi, double* __restrict work) {
     const int half = len / 2;
     const int ext = half + n / 2;
     double* __restrict even = work;
@@ -130,10 +127,8 @@ void analyse_line(const double* __restrict x,
 // upsampled halves. Only even m hold values: for i = 2q + r the taps k = 2t + r
 // read place (q − t) mod half of both halves, t ascending; the odd places only
 // add zeros to a sum that starts at +0.0 and so never change it.
-void synthesise_line(const double* __restrict x,
-                                                                       double* __restrict out, int len, int n,
-                                                                       const double* lo, const double* hi,
-                                                                       double* __restrict work) {
+void synthesise_line(const double* __restrict x, double* __restrict out, int len, int n, const double* lo,
+                     const double* hi, double* __restrict work) {
     const int half = len / 2;
     const int back = n / 2 - 1;  // the furthest a tap reaches behind q
     const int ext = half + back;
@@ -216,13 +211,13 @@ level_scratch make_level_scratch(int width, int height, int n) {
 
 // Rows (source → scratch), then columns (scratch → image). A side is checked
 // when its pass first visits a line, as line-by-line steps would.
-void dwt_level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n,
-                      const double* lo, const double* hi, level_scratch& scratch) {
+void dwt_level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
+                      const double* hi, level_scratch& scratch) {
     const std::size_t w = static_cast<std::size_t>(bw);
     if (bh > 0) check_line_length(bw);
     for (int y = 0; y < bh; ++y)
-        analyse_line(source + static_cast<std::size_t>(y) * stride, scratch.block.data() + static_cast<std::size_t>(y) * w,
-                     bw, n, lo, hi, scratch.work.data());
+        analyse_line(source + static_cast<std::size_t>(y) * stride,
+                     scratch.block.data() + static_cast<std::size_t>(y) * w, bw, n, lo, hi, scratch.work.data());
     if (bw > 0) check_line_length(bh);
     analyse_columns(scratch.block.data(), w, image, stride, bh, w, n, lo, hi);
 }
@@ -235,8 +230,8 @@ void idwt_level_region(double* image, std::size_t stride, int bw, int bh, int n,
     synthesise_columns(image, stride, scratch.block.data(), w, bh, w, n, lo, hi);
     if (bh > 0) check_line_length(bw);
     for (int y = 0; y < bh; ++y)
-        synthesise_line(scratch.block.data() + static_cast<std::size_t>(y) * w, image + static_cast<std::size_t>(y) * stride,
-                        bw, n, lo, hi, scratch.work.data());
+        synthesise_line(scratch.block.data() + static_cast<std::size_t>(y) * w,
+                        image + static_cast<std::size_t>(y) * stride, bw, n, lo, hi, scratch.work.data());
 }
 
 void dwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
