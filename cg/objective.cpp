@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "cg.h"
 #include "level_kernels.h"
@@ -87,6 +88,20 @@ void compute_wavelet_sign(double* re, double* im, int width, int height) {
 
 namespace {
 
+// Bit i set where y_re[i] is not 0.0, for i < count (at most 64): the tests as
+// bytes, which vectorises, then eight bytes of 0 or 1 packed into eight bits.
+__attribute__((target_clones("avx2", "default"))) std::uint64_t acquired_bits(const double* y_re, std::size_t count) {
+    unsigned char flags[64] = {};
+    for (std::size_t i = 0; i < count; ++i) flags[i] = y_re[i] != 0.0 ? 1 : 0;
+    std::uint64_t bits = 0;
+    for (std::size_t g = 0; g < 8; ++g) {
+        std::uint64_t eight;
+        std::memcpy(&eight, flags + 8 * g, sizeof eight);
+        bits |= ((eight * 0x0102040810204080ULL) >> 56) << (8 * g);
+    }
+    return bits;
+}
+
 // S: dr² then di² at every acquired sample, in index order. The samples are
 // found 64 at a time from a bit mask, so that the sum, a chain of dependent
 // additions, is not held up by a guess at every sample whether it counts.
@@ -95,9 +110,7 @@ double acquired_misfit(const double* a, const double* b, const double* y_re, con
     double s = 0.0;
     for (std::size_t base = 0; base < n; base += CHUNK) {
         const std::size_t count = n - base < CHUNK ? n - base : CHUNK;
-        std::uint64_t acquired = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            acquired |= static_cast<std::uint64_t>(y_re[base + i] != 0.0) << i;
+        std::uint64_t acquired = acquired_bits(y_re + base, count);
         while (acquired != 0) {
             const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(acquired));
             acquired &= acquired - 1;
