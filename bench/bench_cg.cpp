@@ -29,6 +29,7 @@ struct cg_case {
     kspace_sampling k{reference, doubles(reference.size()), doubles(reference.size()), doubles(reference.size())};
     doubles x_re, x_im;
     cg_case() {
+        cg_keep_freed_memory();  // as the programs' main routines do
         rng = rng_state{};
         sample_kspace_points(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), SIDE, SIDE, 0.3, 0.5);
         x_re = reference;

@@ -64,6 +64,10 @@ void sample_kspace_rows_band(double* re, double* im, double* pdf, double* mask, 
                              double fwhm, double band);
 
 // ---- Main routines --------------------------------------------------------------
+// Process-wide: freed blocks stay with the allocator for the next call. Both
+// main routines call it first.
+void cg_keep_freed_memory();
+
 // tvwcg_1d: dialogue, five arrays, input, band sampling, the folder with the
 // four sampling files, the iteration with full snapshots, release.
 int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band);

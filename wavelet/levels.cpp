@@ -1,5 +1,13 @@
+// The one-level steps. Every output value is accumulated exactly as the
+// definition does it, tap by tap in ascending order from +0.0; the kernels only
+// reorder which outputs are worked on when, so that the loops over outputs are
+// independent and can use vector lanes: a line is first split into its even and
+// odd places, extended periodically, which turns every tap into a contiguous
+// read, and the column passes run across the columns of the block.
+#include <cstring>
 #include <string>
 
+#include "level_kernels.h"
 #include "wavelet.h"
 
 namespace {
@@ -10,68 +18,244 @@ void check_line_length(int len) {
     if (len < 2 || len % 2 != 0) fail("wavelet line length not even", std::to_string(len).c_str());
 }
 
+// Doubles of work that analyse_line and synthesise_line need for a line of len.
+std::size_t line_work(int len, int n) { return 3 * static_cast<std::size_t>(len) + 2 * static_cast<std::size_t>(n); }
+
+// Four doubles per vector; each operation is the scalar one, lane by lane.
+constexpr std::size_t LANES = 4;
+typedef double lanes __attribute__((vector_size(LANES * sizeof(double))));
+
+// a[c] = Σ_k lo[k]·taps[k][c] and d[c] = Σ_k taps[k][c]·hi[k] for c < count,
+// each from +0.0 with k ascending; eight outputs at a time keep their sums in
+// registers across the taps.
+__attribute__((target_clones("avx2", "default"))) void analysis_taps(const double* const* taps, int n, const double* lo,
+                                                                     const double* hi, double* __restrict a,
+                                                                     double* __restrict d, std::size_t count) {
+    std::size_t c = 0;
+    for (; c + 2 * LANES <= count; c += 2 * LANES) {
+        lanes a0 = {}, a1 = {}, d0 = {}, d1 = {};
+        for (int k = 0; k < n; ++k) {
+            lanes s0, s1;
+            std::memcpy(&s0, taps[k] + c, sizeof s0);
+            std::memcpy(&s1, taps[k] + c + LANES, sizeof s1);
+            a0 = lo[k] * s0 + a0;
+            a1 = lo[k] * s1 + a1;
+            d0 = s0 * hi[k] + d0;
+            d1 = s1 * hi[k] + d1;
+        }
+        std::memcpy(a + c, &a0, sizeof a0);
+        std::memcpy(a + c + LANES, &a1, sizeof a1);
+        std::memcpy(d + c, &d0, sizeof d0);
+        std::memcpy(d + c + LANES, &d1, sizeof d1);
+    }
+    for (; c < count; ++c) {
+        double sa = 0.0;
+        double sd = 0.0;
+        for (int k = 0; k < n; ++k) {
+            sa = lo[k] * taps[k][c] + sa;
+            sd = taps[k][c] * hi[k] + sd;
+        }
+        a[c] = sa;
+        d[c] = sd;
+    }
+}
+
+// e[c] = Σ_t (lo[2t]·a[t][c] + d[t][c]·hi[2t]) and o[c] the same with the odd
+// taps, for c < count, each from +0.0 with t ascending.
+__attribute__((target_clones("avx2", "default"))) void synthesis_taps(const double* const* a, const double* const* d,
+                                                                      int taps, const double* lo, const double* hi,
+                                                                      double* __restrict e, double* __restrict o,
+                                                                      std::size_t count) {
+    std::size_t c = 0;
+    for (; c + 2 * LANES <= count; c += 2 * LANES) {
+        lanes e0 = {}, e1 = {}, o0 = {}, o1 = {};
+        for (int t = 0; t < taps; ++t) {
+            lanes a0, a1, d0, d1;
+            std::memcpy(&a0, a[t] + c, sizeof a0);
+            std::memcpy(&a1, a[t] + c + LANES, sizeof a1);
+            std::memcpy(&d0, d[t] + c, sizeof d0);
+            std::memcpy(&d1, d[t] + c + LANES, sizeof d1);
+            const double l0 = lo[2 * t], h0 = hi[2 * t];
+            const double l1 = lo[2 * t + 1], h1 = hi[2 * t + 1];
+            e0 = (l0 * a0 + d0 * h0) + e0;
+            e1 = (l0 * a1 + d1 * h0) + e1;
+            o0 = (l1 * a0 + d0 * h1) + o0;
+            o1 = (l1 * a1 + d1 * h1) + o1;
+        }
+        std::memcpy(e + c, &e0, sizeof e0);
+        std::memcpy(e + c + LANES, &e1, sizeof e1);
+        std::memcpy(o + c, &o0, sizeof o0);
+        std::memcpy(o + c + LANES, &o1, sizeof o1);
+    }
+    for (; c < count; ++c) {
+        double se = 0.0;
+        double so = 0.0;
+        for (int t = 0; t < taps; ++t) {
+            se = (lo[2 * t] * a[t][c] + d[t][c] * hi[2 * t]) + se;
+            so = (lo[2 * t + 1] * a[t][c] + d[t][c] * hi[2 * t + 1]) + so;
+        }
+        e[c] = se;
+        o[c] = so;
+    }
+}
+
+// out[j] = Σ_k lo[k]·x[(2j+k) mod len], out[half+j] = Σ_k x[(2j+k) mod len]·hi[k].
+// With even[i] = x[2i mod len] and odd[i] = x[(2i+1) mod len], tap k reads
+// (k even ? even : odd)[j + k/2], whatever the filter's length against the line's.
+void analyse_line(const double* __restrict x, double* __restrict out, int len, int n, const double* lo,
+                  const double* hi, double* __restrict work) {
+    const int half = len / 2;
+    const int ext = half + n / 2;
+    double* __restrict even = work;
+    double* __restrict odd = work + ext;
+    for (int i = 0; i < half; ++i) {
+        even[i] = x[2 * i];
+        odd[i] = x[2 * i + 1];
+    }
+    for (int i = half, m = 0; i < ext; ++i) {  // the wrap, as often as the filter needs
+        even[i] = x[m];
+        odd[i] = x[m + 1];
+        m += 2;
+        if (m == len) m = 0;
+    }
+    const double* taps[DAUB_ROW_LEN];
+    for (int k = 0; k < n; ++k) taps[k] = (k % 2 == 0 ? even : odd) + k / 2;
+    analysis_taps(taps, n, lo, hi, out, out + half, static_cast<std::size_t>(half));
+}
+
+// out[i] = Σ_k (lo[k]·ua[m] + ud[m]·hi[k]) with m = (i − k) mod len over the
+// upsampled halves. Only even m hold values: for i = 2q + r the taps k = 2t + r
+// read place (q − t) mod half of both halves, t ascending; the odd places only
+// add zeros to a sum that starts at +0.0 and so never change it.
+void synthesise_line(const double* __restrict x, double* __restrict out, int len, int n, const double* lo,
+                     const double* hi, double* __restrict work) {
+    const int half = len / 2;
+    const int back = n / 2 - 1;  // the furthest a tap reaches behind q
+    const int ext = half + back;
+    double* __restrict ae = work;  // ae[i] = x[(i − back) mod half], de likewise for the detail half
+    double* __restrict de = work + ext;
+    double* __restrict even_out = de + ext;
+    double* __restrict odd_out = even_out + half;
+    if (back <= half) {
+        for (int i = 0; i < back; ++i) {
+            ae[i] = x[half - back + i];
+            de[i] = x[len - back + i];
+        }
+        for (int i = back; i < ext; ++i) {
+            ae[i] = x[i - back];
+            de[i] = x[half + i - back];
+        }
+    } else {  // a filter longer than the line wraps more than once
+        int p = (half - back % half) % half;
+        for (int i = 0; i < ext; ++i) {
+            ae[i] = x[p];
+            de[i] = x[half + p];
+            if (++p == half) p = 0;
+        }
+    }
+    const double* a[DAUB_ROW_LEN / 2];
+    const double* d[DAUB_ROW_LEN / 2];
+    for (int t = 0; t <= back; ++t) {
+        a[t] = ae + back - t;
+        d[t] = de + back - t;
+    }
+    synthesis_taps(a, d, back + 1, lo, hi, even_out, odd_out, static_cast<std::size_t>(half));
+    for (int q = 0; q < half; ++q) {
+        out[2 * q] = even_out[q];
+        out[2 * q + 1] = odd_out[q];
+    }
+}
+
+// The analysis of every column of a block of len rows of count values (rows of
+// src ss apart) into the rows of dst (ds apart), running across the columns.
+void analyse_columns(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, std::size_t count, int n,
+                     const double* lo, const double* hi) {
+    const int half = len / 2;
+    const double* taps[DAUB_ROW_LEN];
+    for (int j = 0; j < half; ++j) {
+        int m = 2 * j;
+        for (int k = 0; k < n; ++k) {
+            taps[k] = src + static_cast<std::size_t>(m) * ss;
+            if (++m == len) m = 0;
+        }
+        analysis_taps(taps, n, lo, hi, dst + static_cast<std::size_t>(j) * ds,
+                      dst + static_cast<std::size_t>(half + j) * ds, count);
+    }
+}
+
+// The synthesis of every column, rows of approximation 0 … len/2−1 and of
+// detail len/2 … len−1 in src, into the rows of dst.
+void synthesise_columns(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, std::size_t count,
+                        int n, const double* lo, const double* hi) {
+    const int half = len / 2;
+    const double* a[DAUB_ROW_LEN / 2];
+    const double* d[DAUB_ROW_LEN / 2];
+    for (int q = 0; q < half; ++q) {
+        int p = q;
+        for (int t = 0; 2 * t < n; ++t) {
+            a[t] = src + static_cast<std::size_t>(p) * ss;
+            d[t] = src + static_cast<std::size_t>(half + p) * ss;
+            if (--p < 0) p = half - 1;
+        }
+        synthesis_taps(a, d, n / 2, lo, hi, dst + static_cast<std::size_t>(2 * q) * ds,
+                       dst + static_cast<std::size_t>(2 * q + 1) * ds, count);
+    }
+}
+
 }  // namespace
+
+level_scratch make_level_scratch(int width, int height, int n) {
+    const int longest = width > height ? width : height;
+    return {alloc_doubles(element_count(width, height)), alloc_doubles(line_work(longest, n))};
+}
+
+// Rows (source → scratch), then columns (scratch → image). A side is checked
+// when its pass first visits a line, as line-by-line steps would.
+void dwt_level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
+                      const double* hi, level_scratch& scratch) {
+    const std::size_t w = static_cast<std::size_t>(bw);
+    if (bh > 0) check_line_length(bw);
+    for (int y = 0; y < bh; ++y)
+        analyse_line(source + static_cast<std::size_t>(y) * stride,
+                     scratch.block.data() + static_cast<std::size_t>(y) * w, bw, n, lo, hi, scratch.work.data());
+    if (bw > 0) check_line_length(bh);
+    analyse_columns(scratch.block.data(), w, image, stride, bh, w, n, lo, hi);
+}
+
+// Columns (image → scratch), then rows (scratch → image).
+void idwt_level_region(double* image, std::size_t stride, int bw, int bh, int n, const double* lo, const double* hi,
+                       level_scratch& scratch) {
+    const std::size_t w = static_cast<std::size_t>(bw);
+    if (bw > 0) check_line_length(bh);
+    synthesise_columns(image, stride, scratch.block.data(), w, bh, w, n, lo, hi);
+    if (bh > 0) check_line_length(bw);
+    for (int y = 0; y < bh; ++y)
+        synthesise_line(scratch.block.data() + static_cast<std::size_t>(y) * w,
+                        image + static_cast<std::size_t>(y) * stride, bw, n, lo, hi, scratch.work.data());
+}
 
 void dwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
     check_line_length(len);
-    const int half = len / 2;
-    doubles out = alloc_doubles(static_cast<std::size_t>(len));  // approximation, then detail
-    for (int j = 0; j < half; ++j) {
-        double a = 0.0;
-        double d = 0.0;
-        int m = 2 * j;
-        for (int k = 0; k < n; ++k) {
-            a = lo[k] * x[m] + a;
-            d = x[m] * hi[k] + d;
-            if (++m == len) m = 0;  // periodic, as often as a long filter needs
-        }
-        out[j] = a;
-        out[half + j] = d;
-    }
+    doubles out = alloc_doubles(static_cast<std::size_t>(len));
+    doubles work = alloc_doubles(line_work(len, n));
+    analyse_line(x, out.data(), len, n, lo, hi, work.data());
     for (int i = 0; i < len; ++i) x[i] = out[i];
 }
 
 void idwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
     check_line_length(len);
-    const int half = len / 2;
-    doubles src = alloc_doubles(static_cast<std::size_t>(len));
-    for (int i = 0; i < len; ++i) src[i] = x[i];
-    // Upsampling puts 0.0 at the odd places of both halves; their terms add a
-    // zero to a running sum that starts at +0.0 and so never change it. Only
-    // the even places m = (i − k) mod len are visited: k of the parity of i.
-    for (int i = 0; i < len; ++i) {
-        double s = 0.0;
-        int k = i & 1;
-        int m = i - k;
-        for (; k < n; k += 2) {
-            const int p = m / 2;
-            s = (lo[k] * src[p] + src[half + p] * hi[k]) + s;
-            m -= 2;
-            if (m < 0) m += len;
-        }
-        x[i] = s;
-    }
+    doubles out = alloc_doubles(static_cast<std::size_t>(len));
+    doubles work = alloc_doubles(line_work(len, n));
+    synthesise_line(x, out.data(), len, n, lo, hi, work.data());
+    for (int i = 0; i < len; ++i) x[i] = out[i];
 }
 
 void dwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {
-    const std::size_t w = static_cast<std::size_t>(width);
-    for (int y = 0; y < height; ++y) dwt_level_1d(block + static_cast<std::size_t>(y) * w, width, n, lo, hi);
-    doubles line = alloc_doubles(static_cast<std::size_t>(height));
-    for (std::size_t x = 0; x < w; ++x) {
-        for (int y = 0; y < height; ++y) line[y] = block[static_cast<std::size_t>(y) * w + x];
-        dwt_level_1d(line.data(), height, n, lo, hi);
-        for (int y = 0; y < height; ++y) block[static_cast<std::size_t>(y) * w + x] = line[y];
-    }
+    level_scratch scratch = make_level_scratch(width, height, n);
+    dwt_level_region(block, block, static_cast<std::size_t>(width), width, height, n, lo, hi, scratch);
 }
 
 void idwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {
-    const std::size_t w = static_cast<std::size_t>(width);
-    doubles line = alloc_doubles(static_cast<std::size_t>(height));
-    for (std::size_t x = 0; x < w; ++x) {
-        for (int y = 0; y < height; ++y) line[y] = block[static_cast<std::size_t>(y) * w + x];
-        idwt_level_1d(line.data(), height, n, lo, hi);
-        for (int y = 0; y < height; ++y) block[static_cast<std::size_t>(y) * w + x] = line[y];
-    }
-    release_arrays(line);
-    for (int y = 0; y < height; ++y) idwt_level_1d(block + static_cast<std::size_t>(y) * w, width, n, lo, hi);
+    level_scratch scratch = make_level_scratch(width, height, n);
+    idwt_level_region(block, static_cast<std::size_t>(width), width, height, n, lo, hi, scratch);
 }

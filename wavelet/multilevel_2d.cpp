@@ -1,46 +1,28 @@
+#include "level_kernels.h"
 #include "wavelet.h"
 
-namespace {
-
-enum class corner_copy { out, in };
-
-// Moves the top-left bw × bh region of the image to or from a contiguous block,
-// so that every level works on rows whose stride is their width.
-void copy_corner(corner_copy dir, double* image, int width, double* block, int bw, int bh) {
-    const std::size_t w = static_cast<std::size_t>(width);
-    const std::size_t b = static_cast<std::size_t>(bw);
-    for (std::size_t y = 0; y < static_cast<std::size_t>(bh); ++y)
-        for (std::size_t x = 0; x < b; ++x) {
-            if (dir == corner_copy::out)
-                block[y * b + x] = image[y * w + x];
-            else
-                image[y * w + x] = block[y * b + x];
-        }
-}
-
-enum class wavelet_dir { analysis, synthesis };
-
-void transform_level(wavelet_dir dir, double* image, int width, int bw, int bh, int n, const wavelet_filters& f) {
-    doubles block = alloc_doubles(element_count(bw, bh));
-    copy_corner(corner_copy::out, image, width, block.data(), bw, bh);
-    if (dir == wavelet_dir::analysis)
-        dwt_level_2d(block.data(), bw, bh, n, f.lo.data(), f.hi.data());
-    else
-        idwt_level_2d(block.data(), bw, bh, n, f.lo.data(), f.hi.data());
-    copy_corner(corner_copy::in, image, width, block.data(), bw, bh);
-}
-
-}  // namespace
+// Each level works in place on the top-left region of the image that still holds
+// approximation coefficients, through one scratch block for the whole call.
 
 void dwt_multilevel_2d(double* image, int width, int height, int n, int depth) {
+    dwt_multilevel_2d_from(image, image, width, height, n, depth);
+}
+
+void dwt_multilevel_2d_from(const double* source, double* image, int width, int height, int n, int depth) {
     const wavelet_filters f = make_wavelet_filters(n);
-    if (depth >= 0) return;
+    if (depth >= 0) {  // no level: the coefficients are the image itself
+        if (source != image)
+            for (std::size_t p = 0; p < element_count(width, height); ++p) image[p] = source[p];
+        return;
+    }
     check_mra_depth(depth, width, "width");
     check_mra_depth(depth, height, "height");
+    level_scratch scratch = make_level_scratch(width, height, n);
+    const std::size_t stride = static_cast<std::size_t>(width);
     int bw = width;
     int bh = height;
     for (int level = 0; level < -depth; ++level) {
-        transform_level(wavelet_dir::analysis, image, width, bw, bh, n, f);
+        dwt_level_region(level == 0 ? source : image, image, stride, bw, bh, n, f.lo.data(), f.hi.data(), scratch);
         bw /= 2;
         bh /= 2;
     }
@@ -51,6 +33,8 @@ void idwt_multilevel_2d(double* image, int width, int height, int n, int depth) 
     if (depth >= 0) return;
     check_mra_depth(depth, width, "width");
     check_mra_depth(depth, height, "height");
+    level_scratch scratch = make_level_scratch(width, height, n);
+    const std::size_t stride = static_cast<std::size_t>(width);
     int bw = width;
     int bh = height;
     for (int level = 1; level < -depth; ++level) {  // down to the block the last analysis level did
@@ -62,6 +46,6 @@ void idwt_multilevel_2d(double* image, int width, int height, int n, int depth) 
             bw *= 2;
             bh *= 2;
         }
-        transform_level(wavelet_dir::synthesis, image, width, bw, bh, n, f);
+        idwt_level_region(image, stride, bw, bh, n, f.lo.data(), f.hi.data(), scratch);
     }
 }

@@ -18,24 +18,53 @@ constexpr std::size_t N = W * H;
 struct acquired {
     std::vector<double> re, im;
 };
-acquired test_kspace() {
-    acquired y{random_image(N, 1), random_image(N, 2)};
-    for (std::size_t p = 0; p < N; ++p)
+acquired test_kspace(std::size_t n = N) {
+    acquired y{random_image(n, 1), random_image(n, 2)};
+    for (std::size_t p = 0; p < n; ++p)
         if (p % 3 == 0) y.re[p] = 0.0, y.im[p] = p % 2 == 0 ? 0.0 : 5.0 + static_cast<double>(p);
     return y;
 }
 
 // The data term and the data part of the gradient written out plainly.
-double plain_data_term(const std::vector<double>& x_re, const std::vector<double>& x_im, const acquired& y) {
+double plain_data_term(const std::vector<double>& x_re, const std::vector<double>& x_im, const acquired& y, int w = W,
+                       int h = H) {
     std::vector<double> a = x_re, b = x_im;
-    fft_2d_centred(+1, a.data(), b.data(), W, H);
+    fft_2d_centred(+1, a.data(), b.data(), w, h);
     double s = 0.0;
-    for (std::size_t p = 0; p < N; ++p)
+    for (std::size_t p = 0; p < a.size(); ++p)
         if (y.re[p] != 0.0) {
             s += (a[p] - y.re[p]) * (a[p] - y.re[p]);
             s += (b[p] - y.im[p]) * (b[p] - y.im[p]);
         }
     return s;
+}
+
+// The three sums of the objective, each over its own plain loop.
+struct plain_sums {
+    double s, l, t;
+};
+plain_sums plain_objective_sums(const std::vector<double>& x_re, const std::vector<double>& x_im, const acquired& y,
+                                int w, int h, bool with_wavelet) {
+    double l = 0.0;
+    if (with_wavelet) {
+        std::vector<double> a = x_re, b = x_im;
+        dwt_multilevel_2d(a.data(), w, h, 4, -4);
+        dwt_multilevel_2d(b.data(), w, h, 4, -4);
+        for (std::size_t p = 0; p < a.size(); ++p) l += std::sqrt(a[p] * a[p] + b[p] * b[p]);
+    }
+    double t = 0.0;
+    for (int i = 0; i < h; ++i)
+        for (int j = 0; j < w; ++j) {
+            const std::size_t c = static_cast<std::size_t>(i * w + j);
+            const std::size_t down = static_cast<std::size_t>(((i + 1) % h) * w + j);
+            const std::size_t right = static_cast<std::size_t>(i * w + (j + 1) % w);
+            const double mr = std::sqrt((x_re[down] - x_re[c]) * (x_re[down] - x_re[c]) +
+                                        (x_re[right] - x_re[c]) * (x_re[right] - x_re[c]));
+            const double mi = std::sqrt((x_im[down] - x_im[c]) * (x_im[down] - x_im[c]) +
+                                        (x_im[right] - x_im[c]) * (x_im[right] - x_im[c]));
+            t += std::sqrt(mr * mr + mi * mi);
+        }
+    return {plain_data_term(x_re, x_im, y, w, h), l, t};
 }
 
 void plain_data_gradient(std::vector<double>& g_re, std::vector<double>& g_im, const std::vector<double>& x_re,
@@ -101,24 +130,7 @@ TEST(Objective, SampleWithZeroRealPartIsNotAcquiredWhateverItsImaginaryPart) {
 TEST(Objective, IsTheWeightedSumInItsOrderAndLeavesItsInputsAlone) {
     const acquired y = test_kspace();
     const std::vector<double> x_re = random_image(N, 5), x_im = random_image(N, 6);
-    std::vector<double> a = x_re, b = x_im;
-    dwt_multilevel_2d(a.data(), W, H, 4, -4);
-    dwt_multilevel_2d(b.data(), W, H, 4, -4);
-    double l = 0.0;
-    for (std::size_t p = 0; p < N; ++p) l += std::sqrt(a[p] * a[p] + b[p] * b[p]);
-    double t = 0.0;
-    for (int i = 0; i < H; ++i)
-        for (int j = 0; j < W; ++j) {
-            const std::size_t c = static_cast<std::size_t>(i * W + j);
-            const std::size_t down = static_cast<std::size_t>(((i + 1) % H) * W + j);
-            const std::size_t right = static_cast<std::size_t>(i * W + (j + 1) % W);
-            const double mr = std::sqrt((x_re[down] - x_re[c]) * (x_re[down] - x_re[c]) +
-                                        (x_re[right] - x_re[c]) * (x_re[right] - x_re[c]));
-            const double mi = std::sqrt((x_im[down] - x_im[c]) * (x_im[down] - x_im[c]) +
-                                        (x_im[right] - x_im[c]) * (x_im[right] - x_im[c]));
-            t += std::sqrt(mr * mr + mi * mi);
-        }
-    const double s = plain_data_term(x_re, x_im, y);
+    const auto [s, l, t] = plain_objective_sums(x_re, x_im, y, W, H, true);
 
     const acquired y_before = y;
     const std::vector<double> x_re_before = x_re, x_im_before = x_im;
@@ -131,6 +143,23 @@ TEST(Objective, IsTheWeightedSumInItsOrderAndLeavesItsInputsAlone) {
     EXPECT_EQ(x_im, x_im_before);
     EXPECT_EQ(y.re, y_before.re);
     EXPECT_EQ(y.im, y_before.im);
+}
+
+// Other shapes: non-square, and with the wavelet term off, one with fewer samples
+// than the objective looks at together.
+TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
+    struct shape_case { int w, h; weights wt; };
+    for (const shape_case c : {shape_case{32, 16, {0.015, 0.015}}, shape_case{16, 64, {1.0, 2.5}},
+                               shape_case{128, 32, {0.0, 0.5}}, shape_case{8, 2, {0.0, 1.0}},
+                               shape_case{4, 4, {0.0, 0.0}}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        const std::size_t n = static_cast<std::size_t>(c.w) * c.h;
+        const acquired y = test_kspace(n);
+        const std::vector<double> x_re = random_image(n, 7), x_im = random_image(n, 8);
+        const auto [s, l, t] = plain_objective_sums(x_re, x_im, y, c.w, c.h, c.wt.wavelet != 0.0);
+        EXPECT_EQ(compute_objective(x_re.data(), x_im.data(), y.re.data(), y.im.data(), c.w, c.h, c.wt.wavelet, c.wt.tv),
+                  (c.wt.wavelet * l + s) + c.wt.tv * t);
+    }
 }
 
 // Data part 2·A (not 2·N·A), then wavelet · sign + g, then tv · TV gradient + g.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "level_kernels.h"
 #include "plain_wavelet.h"
 #include "wavelet.h"
 
@@ -28,6 +29,16 @@ void plain_multilevel_2d(bool analysis, std::vector<double>& image, int width, i
         for (int y = 0; y < bh; ++y)
             for (int x = 0; x < bw; ++x) image[y * width + x] = block[y * bw + x];
     }
+}
+
+// The first third −0.0, then a few +0.0: sums that began with their first
+// product instead of +0.0 would keep a −0.0 where the arithmetic gives +0.0.
+std::vector<double> with_signed_zeros(std::vector<double> v) {
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (i < v.size() / 3) v[i] = -0.0;
+        if (i % 5 == 4) v[i] = 0.0;
+    }
+    return v;
 }
 
 const int kFilterLengths[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
@@ -90,7 +101,8 @@ TEST(WaveletLevel1d, KernelsMatchThePlainArithmeticBitForBitAndInvert) {
     for (int n : kFilterLengths)
         for (int len : {2, 4, 6, 8, 12, 32, 40}) {
             const wavelet_filters f = make_wavelet_filters(n);
-            const std::vector<double> input = random_values(len, static_cast<unsigned>(n * 100 + len));
+            const std::vector<double> input =
+                with_signed_zeros(random_values(len, static_cast<unsigned>(n * 100 + len)));
             std::vector<double> fast = input, slow = input;
             dwt_level_1d(fast.data(), len, n, f.lo.data(), f.hi.data());
             plain::dwt_1d(slow.data(), len, n, f.lo.data(), f.hi.data());
@@ -111,29 +123,34 @@ TEST(WaveletLevel1dDeath, RefusesLinesOfOddOrTooShortLength) {
                 "^ Error : wavelet line length not even \\[1\\]\\.\n$");
 }
 
-TEST(WaveletLevel2d, RowsThenColumnsOnANonSquareBlock) {
-    const int w = 8, h = 4, n = 6;
-    const wavelet_filters f = make_wavelet_filters(n);
-    const std::vector<double> input = random_values(w * h, 7);
-    std::vector<double> fast = input, slow = input;
-    dwt_level_2d(fast.data(), w, h, n, f.lo.data(), f.hi.data());
-    auto dwt = [&](double* line, int len) { plain::dwt_1d(line, len, n, f.lo.data(), f.hi.data()); };
-    plain::each_line(slow.data(), w, h, 1, 0, dwt);
-    plain::each_line(slow.data(), w, h, 1, 1, dwt);
-    EXPECT_TRUE(same_bits(fast, slow));
+// Non-square blocks, rows or columns shorter than the filter among them.
+TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
+    struct block_case { int w, h, n; };
+    for (const block_case c : {block_case{8, 4, 6}, block_case{2, 6, 8}, block_case{12, 2, 20}, block_case{6, 10, 4}}) {
+        const wavelet_filters f = make_wavelet_filters(c.n);
+        const std::vector<double> input = with_signed_zeros(random_values(c.w * c.h, 7));
+        std::vector<double> fast = input, slow = input;
+        dwt_level_2d(fast.data(), c.w, c.h, c.n, f.lo.data(), f.hi.data());
+        auto dwt = [&](double* line, int len) { plain::dwt_1d(line, len, c.n, f.lo.data(), f.hi.data()); };
+        plain::each_line(slow.data(), c.w, c.h, 1, 0, dwt);
+        plain::each_line(slow.data(), c.w, c.h, 1, 1, dwt);
+        EXPECT_TRUE(same_bits(fast, slow)) << "analysis " << c.w << "x" << c.h << " n " << c.n;
 
-    idwt_level_2d(fast.data(), w, h, n, f.lo.data(), f.hi.data());
-    auto idwt = [&](double* line, int len) { plain::idwt_1d(line, len, n, f.lo.data(), f.hi.data()); };
-    plain::each_line(slow.data(), w, h, 1, 1, idwt);
-    plain::each_line(slow.data(), w, h, 1, 0, idwt);
-    EXPECT_TRUE(same_bits(fast, slow));
-    EXPECT_LT(max_abs_difference(fast, input), 1e-6);
+        idwt_level_2d(fast.data(), c.w, c.h, c.n, f.lo.data(), f.hi.data());
+        auto idwt = [&](double* line, int len) { plain::idwt_1d(line, len, c.n, f.lo.data(), f.hi.data()); };
+        plain::each_line(slow.data(), c.w, c.h, 1, 1, idwt);
+        plain::each_line(slow.data(), c.w, c.h, 1, 0, idwt);
+        EXPECT_TRUE(same_bits(fast, slow)) << "synthesis " << c.w << "x" << c.h << " n " << c.n;
+        EXPECT_LT(max_abs_difference(fast, input), 1e-6);
+    }
 }
 
 TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
     struct size_case { int width, height, n, depth; };
-    for (const size_case c : {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1}}) {
-        const std::vector<double> input = random_values(static_cast<std::size_t>(c.width) * c.height, 11);
+    for (const size_case c : {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1},
+                              size_case{48, 80, 4, -4}, size_case{4, 12, 8, -2}}) {
+        const std::vector<double> input =
+            with_signed_zeros(random_values(static_cast<std::size_t>(c.width) * c.height, 11));
         std::vector<double> fast = input, slow = input;
         dwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
         plain_multilevel_2d(true, slow, c.width, c.height, c.n, c.depth);
@@ -141,6 +158,19 @@ TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
         idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
         plain_multilevel_2d(false, slow, c.width, c.height, c.n, c.depth);
         EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
+    }
+}
+
+// The analysis that reads its first level from another image gives the in-place
+// coefficients and leaves that image alone.
+TEST(WaveletMultilevel2d, AnalysisFromASourceEqualsTheInPlaceOne) {
+    for (int depth : {-4, -1, 0}) {
+        const std::vector<double> source = random_values(48 * 32, 13);
+        std::vector<double> in_place = source, coefficients(source.size(), 7.0);
+        dwt_multilevel_2d(in_place.data(), 48, 32, 4, depth);
+        dwt_multilevel_2d_from(source.data(), coefficients.data(), 48, 32, 4, depth);
+        EXPECT_TRUE(same_bits(coefficients, in_place)) << "depth " << depth;
+        EXPECT_TRUE(same_bits(source, random_values(48 * 32, 13)));
     }
 }
 
