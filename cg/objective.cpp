@@ -41,7 +41,7 @@ inline double tv_magnitude(double c, double down, double right) {
 }
 
 // out = sqrt(M_re² + M_im²), M the magnitudes of u_re and u_im, in one pass.
-__attribute__((target_clones("avx2", "default"))) void tv_joint_magnitude(double* __restrict out,
+__attribute__((target_clones("avx512f", "avx2", "default"))) void tv_joint_magnitude(double* __restrict out,
                                                                           const double* __restrict u_re,
                                                                           const double* __restrict u_im, int width,
                                                                           int height) {
@@ -124,7 +124,7 @@ double acquired_misfit(const double* a, const double* b, const double* y_re, con
 }
 
 // u[p] = sqrt(u[p]² + v[p]²), the roots of a sum computed before the sum itself.
-__attribute__((target_clones("avx2", "default"))) void joint_modulus(double* __restrict u, const double* __restrict v,
+__attribute__((target_clones("avx512f", "avx2", "default"))) void joint_modulus(double* __restrict u, const double* __restrict v,
                                                                      std::size_t n) {
     for (std::size_t p = 0; p < n; ++p) u[p] = std::sqrt(u[p] * u[p] + v[p] * v[p]);
 }
