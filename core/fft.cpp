@@ -44,8 +44,7 @@ fft_tables make_fft_tables(int n) {
     return tables;
 }
 
-void fft_1d(int dir, int n, double* re, double* im, const double* sin_tbl, const double* cos_tbl,
-            const int* bitrev) {
+void fft_1d(int dir, int n, double* re, double* im, const double* sin_tbl, const double* cos_tbl, const int* bitrev) {
     int stride = 1;
     int span = n;
     for (int m = 1; m <= n / 2; m *= 2) {
@@ -97,8 +96,8 @@ constexpr std::size_t LANES = 4;
 typedef double lanes __attribute__((vector_size(LANES * sizeof(double))));
 
 // fft_1d on FFT_BATCH interleaved lines: element k of lane b at [k * FFT_BATCH + b].
-__attribute__((target_clones("avx2", "default"))) void fft_1d_batch(int dir, int n, double* re, double* im,
-                                                                    const fft_tables& tables) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void fft_1d_batch(int dir, int n, double* re, double* im,
+                                                                               const fft_tables& tables) {
     constexpr std::size_t B = FFT_BATCH;
     const double* sin_tbl = tables.sin_tbl.data();
     const double* cos_tbl = tables.cos_tbl.data();
