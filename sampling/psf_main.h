@@ -37,6 +37,10 @@ struct psf_program {
     psf_transform analyse;                           // after the inverse FFT
 };
 
+// The dialogue of the point-spread programs: the base name, the sizes, the
+// position, rate and fwhm, and with `wavelet` the filter length and depth.
+void psf_ask_params(const char* title, psf_params& params, bool wavelet);
+
 // Runs the program with its parameters and returns 0. An impulse outside the
 // image, and sizes, rate or transform parameters the run would stop on, are
 // refused before anything is written.

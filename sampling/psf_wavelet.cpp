@@ -8,21 +8,8 @@ namespace {
 
 psf_params params = {"n025", 256, 256, 32, 96, 0.25, 0.5, 4, -2};
 
-const param_entry table[] = {
-    text_param(" 1．出力データの主ファイル名    <float> ", params.base),
-    int_param(" 2．画像の幅　（x方向）", params.width),
-    int_param(" 3．画像の高さ（y方向）", params.height),
-    int_param(" 4．PSFのx座標         ", params.x0),
-    int_param(" 5．PSFのy座標         ", params.y0),
-    real_param(" 6．データ収集率 ", params.rate),
-    real_param(" 7．PDFの半値幅  ", params.fwhm),
-    int_param(" 8．Wavelet Index     (2-20, 偶数) ", params.wavelet_index),
-    int_param(" 9．多重解像度解析の深さ    (負数) ", params.mra_depth),
-};
-
 void psf_wavelet_ask_params() {
-    ask_params("2次元k空間ランダムサンプリングのウェーブレット変換PSFを計算するプログラム", table,
-               static_cast<int>(std::size(table)));
+    psf_ask_params("2次元k空間ランダムサンプリングのウェーブレット変換PSFを計算するプログラム", params, true);
 }
 
 const psf_files files = {
