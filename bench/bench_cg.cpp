@@ -59,8 +59,8 @@ void BM_compute_objective_gradient(benchmark::State& state) {
     const cg_case c;
     doubles g_re(c.x_re.size()), g_im(c.x_re.size());
     for (auto _ : state) {
-        compute_objective_gradient(g_re.data(), g_im.data(), c.x_re.data(), c.x_im.data(), c.k.re.data(),
-                                   c.k.im.data(), SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+        compute_objective_gradient(g_re.data(), g_im.data(), c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(),
+                                   SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
         benchmark::DoNotOptimize(g_re.data());
     }
 }

@@ -38,7 +38,9 @@ void BM_pocs_iteration(benchmark::State& state) {
     pocs_case c = make_case(static_cast<int>(state.range(0)), state.range(1) != 0);
     const pocs_input input{c.reference.data(), c.re.data(), c.im.data(), c.params};
     const std::size_t n = c.reference.size();
-    const pocs_image_step threshold = [&](double* er, double* ei) { soft_threshold_by_max(er, ei, n, input.params.threshold_ratio); };
+    const pocs_image_step threshold = [&](double* er, double* ei) {
+        soft_threshold_by_max(er, ei, n, input.params.threshold_ratio);
+    };
     for (auto _ : state) {
         pocs_transform(c.params, c.volume, -1, c.est_re.data(), c.est_im.data());
         benchmark::DoNotOptimize(pocs_step_rmse(input, n, threshold, c.est_re.data(), c.est_im.data()));

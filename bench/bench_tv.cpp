@@ -15,7 +15,8 @@ namespace {
 
 doubles test_image(std::size_t n) {
     doubles u(n);
-    for (std::size_t i = 0; i < n; ++i) u[i] = std::sin(0.01 * static_cast<double>(i)) + 0.001 * static_cast<double>(i % 7);
+    for (std::size_t i = 0; i < n; ++i)
+        u[i] = std::sin(0.01 * static_cast<double>(i)) + 0.001 * static_cast<double>(i % 7);
     return u;
 }
 

@@ -25,9 +25,8 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
 // g = 2 · (inverse FFT of the residual at the acquired samples)
 //   + wavelet_weight · wavelet sign of x + tv_weight · smoothed TV gradient of
 // each part. Every element of g is written; g must not share storage with x or y.
-void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, const double* x_im,
-                                const double* y_re, const double* y_im, int width, int height,
-                                double wavelet_weight, double tv_weight);
+void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, const double* x_im, const double* y_re,
+                                const double* y_im, int width, int height, double wavelet_weight, double tv_weight);
 
 // out = sqrt((down − c)² + (right − c)²), neighbours wrapping at the edges.
 void compute_tv_magnitude(double* out, const double* u, int width, int height);
@@ -49,9 +48,8 @@ void tvwcg_1d_iterate(const double* reference, const double* y_re, const double*
 
 // Creates the folder and snapshots the real estimate before the threshold.
 // With ratio: every new estimate is soft-thresholded at ratio × its largest real value.
-void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                   double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
-                   double tv_weight);
+void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height, double ratio,
+                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
 // Without ratio: no threshold step at all.
 void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                    int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);

@@ -42,9 +42,9 @@ inline double tv_magnitude(double c, double down, double right) {
 
 // out = sqrt(M_re² + M_im²), M the magnitudes of u_re and u_im, in one pass.
 __attribute__((target_clones("avx512f", "avx2", "default"))) void tv_joint_magnitude(double* __restrict out,
-                                                                          const double* __restrict u_re,
-                                                                          const double* __restrict u_im, int width,
-                                                                          int height) {
+                                                                                     const double* __restrict u_re,
+                                                                                     const double* __restrict u_im,
+                                                                                     int width, int height) {
     const std::size_t w = static_cast<std::size_t>(width);
     auto joint = [](const double* re, const double* im, std::size_t c, std::size_t down, std::size_t right) {
         const double m_re = tv_magnitude(re[c], re[down], re[right]);
@@ -124,8 +124,9 @@ double acquired_misfit(const double* a, const double* b, const double* y_re, con
 }
 
 // u[p] = sqrt(u[p]² + v[p]²), the roots of a sum computed before the sum itself.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void joint_modulus(double* __restrict u, const double* __restrict v,
-                                                                     std::size_t n) {
+__attribute__((target_clones("avx512f", "avx2", "default"))) void joint_modulus(double* __restrict u,
+                                                                                const double* __restrict v,
+                                                                                std::size_t n) {
     for (std::size_t p = 0; p < n; ++p) u[p] = std::sqrt(u[p] * u[p] + v[p] * v[p]);
 }
 
@@ -178,13 +179,12 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
     return (wavelet_weight * l + s) + tv_weight * t;
 }
 
-void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, const double* x_im,
-                                const double* y_re, const double* y_im, int width, int height,
-                                double wavelet_weight, double tv_weight) {
+void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, const double* x_im, const double* y_re,
+                                const double* y_im, int width, int height, double wavelet_weight, double tv_weight) {
     const std::size_t n = element_count(width, height);
-    doubles a = alloc_doubles(n), b = alloc_doubles(n);  // residual
+    doubles a = alloc_doubles(n), b = alloc_doubles(n);        // residual
     doubles p_re = alloc_doubles(n), q_im = alloc_doubles(n);  // wavelet sign
-    doubles e = alloc_doubles(n), f = alloc_doubles(n);  // TV gradients
+    doubles e = alloc_doubles(n), f = alloc_doubles(n);        // TV gradients
 
     copy_into(a.data(), x_re, n);
     copy_into(b.data(), x_im, n);

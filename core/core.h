@@ -92,8 +92,7 @@ void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev);
 fft_tables make_fft_tables(int n);  // allocates and fills; n must be a power of two
 
 // In place; dir +1 forward unscaled, dir -1 inverse divided by n.
-void fft_1d(int dir, int n, double* re, double* im, const double* sin_tbl, const double* cos_tbl,
-            const int* bitrev);
+void fft_1d(int dir, int n, double* re, double* im, const double* sin_tbl, const double* cos_tbl, const int* bitrev);
 void fft_1d(int dir, int n, double* re, double* im, const fft_tables& tables);
 
 // One pass of a centred transform: every line of length points spaced by stride,

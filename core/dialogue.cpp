@@ -42,9 +42,15 @@ int answer_to_int(const char* line) {
 
 void show_prompt(const param_entry& entry) {
     switch (entry.kind) {
-        case PARAM_TEXT: std::printf(" %s [%s] :", entry.prompt, static_cast<const char*>(entry.value)); break;
-        case PARAM_INT: std::printf(" %s [%d] :", entry.prompt, *static_cast<const int*>(entry.value)); break;
-        case PARAM_REAL: std::printf(" %s [%f] :", entry.prompt, *static_cast<const double*>(entry.value)); break;
+        case PARAM_TEXT:
+            std::printf(" %s [%s] :", entry.prompt, static_cast<const char*>(entry.value));
+            break;
+        case PARAM_INT:
+            std::printf(" %s [%d] :", entry.prompt, *static_cast<const int*>(entry.value));
+            break;
+        case PARAM_REAL:
+            std::printf(" %s [%f] :", entry.prompt, *static_cast<const double*>(entry.value));
+            break;
     }
     std::fflush(stdout);
 }
@@ -57,8 +63,12 @@ void take_answer(const param_entry& entry, char* line) {
             if (std::strlen(line) > PARAM_TEXT_SIZE - 1) fail("text answer longer than 49 bytes", line);
             std::strcpy(static_cast<char*>(entry.value), line);
             break;
-        case PARAM_INT: *static_cast<int*>(entry.value) = answer_to_int(line); break;
-        case PARAM_REAL: *static_cast<double*>(entry.value) = std::strtod(line, nullptr); break;
+        case PARAM_INT:
+            *static_cast<int*>(entry.value) = answer_to_int(line);
+            break;
+        case PARAM_REAL:
+            *static_cast<double*>(entry.value) = std::strtod(line, nullptr);
+            break;
     }
 }
 

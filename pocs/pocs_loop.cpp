@@ -74,8 +74,9 @@ namespace {
 void pocs_iterate_form(const pocs_input& input, bool volume) {
     const pocs_params& p = input.params;
     const std::size_t n = element_count(p.width, p.height, volume ? p.depth : 1);
-    run_pocs_loop(input, {volume, true},
-                  [&](double* est_re, double* est_im) { soft_threshold_by_max(est_re, est_im, n, input.params.threshold_ratio); });
+    run_pocs_loop(input, {volume, true}, [&](double* est_re, double* est_im) {
+        soft_threshold_by_max(est_re, est_im, n, input.params.threshold_ratio);
+    });
 }
 
 }  // namespace

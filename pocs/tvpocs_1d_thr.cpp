@@ -11,4 +11,6 @@ void tvpocs_1d_thr_ask_params() { tvpocs_ask_params(title, params, true); }
 
 }  // namespace
 
-int main() { return pocs_main({tvpocs_1d_thr_ask_params, pocs_sampler::rows, TVPOCS_STEP, tvpocs_iterate_thr}, params); }
+int main() {
+    return pocs_main({tvpocs_1d_thr_ask_params, pocs_sampler::rows, TVPOCS_STEP, tvpocs_iterate_thr}, params);
+}

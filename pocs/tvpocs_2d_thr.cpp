@@ -11,4 +11,6 @@ void tvpocs_2d_thr_ask_params() { tvpocs_ask_params(title, params, true); }
 
 }  // namespace
 
-int main() { return pocs_main({tvpocs_2d_thr_ask_params, pocs_sampler::points, TVPOCS_STEP, tvpocs_iterate_thr}, params); }
+int main() {
+    return pocs_main({tvpocs_2d_thr_ask_params, pocs_sampler::points, TVPOCS_STEP, tvpocs_iterate_thr}, params);
+}

@@ -39,9 +39,9 @@ void level_3d(double* block, int bw, int bh, int bd, int n, const double* lo, co
     const std::size_t w = static_cast<std::size_t>(bw);
     const std::size_t h = static_cast<std::size_t>(bh);
     const std::size_t d = static_cast<std::size_t>(bd);
-    run_pass(block, {bw, 1, d, w * h, h, w}, step, n, lo, hi);      // x: z outer, y inner
-    run_pass(block, {bh, w, d, w * h, w, 1}, step, n, lo, hi);      // y: z outer, x inner
-    run_pass(block, {bd, w * h, h, w, w, 1}, step, n, lo, hi);      // z: y outer, x inner
+    run_pass(block, {bw, 1, d, w * h, h, w}, step, n, lo, hi);  // x: z outer, y inner
+    run_pass(block, {bh, w, d, w * h, w, 1}, step, n, lo, hi);  // y: z outer, x inner
+    run_pass(block, {bd, w * h, h, w, w, 1}, step, n, lo, hi);  // z: y outer, x inner
 }
 
 enum class corner_copy { out, in };

@@ -34,8 +34,8 @@ void sample_kspace(kspace_sampler sampler, kspace_sampling& k, int width, int he
                    double fwhm);
 
 // Shared pieces of the samplers, also used by the band sampler.
-double sampling_width_factor(double fwhm);             // s = fwhm / (2·sqrt(2·ln 2))
-long long sampling_target(long long units, double rate);  // (int)(units · rate), refused when it cannot be met
+double sampling_width_factor(double fwhm);                  // s = fwhm / (2·sqrt(2·ln 2))
+long long sampling_target(long long units, double rate);    // (int)(units · rate), refused when it cannot be met
 void check_width_parameter(double fwhm, long long target);  // refuses a width no draw could use
 
 // Hit probabilities of the coordinates 0 … length−1 of an axis for draws with
@@ -47,6 +47,5 @@ std::vector<double> axis_hit_probabilities(int length, double spread);
 long long sampling_attempt_limit(std::vector<double> free_units, long long needed);
 // Refuses sizes, rate and fwhm the sampler cannot take (before anything is
 // written) and returns its attempt limit.
-long long check_sampling_parameters(kspace_sampler sampler, int width, int height, int depth, double rate,
-                                    double fwhm);
+long long check_sampling_parameters(kspace_sampler sampler, int width, int height, int depth, double rate, double fwhm);
 [[noreturn]] void refuse_sampling_unreachable(long long held, long long target, long long attempts);

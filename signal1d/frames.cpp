@@ -16,7 +16,8 @@ int test_signal_main(const test_signal_program& program, const signal_files& fil
     const int n = files.n;
     const int k = spikes;
     // A spike needs a sample to land on.
-    if (k >= 1 && n < 1) fail("no sample for the spikes", ("N " + std::to_string(n) + ", K " + std::to_string(k)).c_str());
+    if (k >= 1 && n < 1)
+        fail("no sample for the spikes", ("N " + std::to_string(n) + ", K " + std::to_string(k)).c_str());
     doubles x = alloc_doubles(signal_length(n));
 
     print_step(program.step);

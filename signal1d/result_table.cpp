@@ -6,7 +6,8 @@
 #include "signal1d.h"
 
 result_table make_result_table(int n, long long columns) {
-    if (columns > INT_MAX) fail("size too large", ("N " + std::to_string(n) + ", " + std::to_string(columns) + " columns").c_str());
+    if (columns > INT_MAX)
+        fail("size too large", ("N " + std::to_string(n) + ", " + std::to_string(columns) + " columns").c_str());
     result_table table;
     table.values = alloc_doubles(element_count(n, static_cast<int>(columns)));
     table.n = static_cast<std::size_t>(n);

@@ -27,7 +27,8 @@ void sig_intuitive_ask_params() {
 }
 
 void write_intuitive_table(const result_table& results) {
-    std::vector<std::string> labels = {"入力", "k空間（実部）", "k空間（虚部）", "疎（実部）", "疎（虚部）", "実データ", "PSF"};
+    std::vector<std::string> labels = {"入力", "k空間（実部）", "k空間（虚部）", "疎（実部）", "疎（虚部）", "実データ",
+                                       "PSF"};
     for (int i = 1; i <= iterations; ++i) {
         const std::string m = std::to_string(i);
         labels.insert(labels.end(), {"閾値処理(" + m + ")", "重畳積分(" + m + ")", "更新後(" + m + ")"});

@@ -13,7 +13,8 @@ const param_entry table[] = {
 };
 
 void sig_make_ask_params() {
-    ask_params("圧縮センシング用の1次元データを作成するプログラム（信号のみ）", table, static_cast<int>(std::size(table)));
+    ask_params("圧縮センシング用の1次元データを作成するプログラム（信号のみ）", table,
+               static_cast<int>(std::size(table)));
 }
 
 }  // namespace

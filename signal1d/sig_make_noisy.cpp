@@ -15,7 +15,8 @@ const param_entry table[] = {
 };
 
 void sig_make_noisy_ask_params() {
-    ask_params("圧縮センシング用の1次元データを作成するプログラム（信号と雑音）", table, static_cast<int>(std::size(table)));
+    ask_params("圧縮センシング用の1次元データを作成するプログラム（信号と雑音）", table,
+               static_cast<int>(std::size(table)));
 }
 
 }  // namespace

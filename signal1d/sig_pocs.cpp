@@ -12,12 +12,9 @@ double lambda = 0.1;
 int iterations = 20;
 
 const param_entry table[] = {
-    text_param(PROMPT_INPUT_FILE, files.input_file),
-    text_param(PROMPT_OUTPUT_FILE, files.output_file),
-    int_param(PROMPT_SIGNAL_LENGTH, files.n),
-    real_param(" 4．データ収集率            ", rate),
-    real_param(" 5．閾値の大きさ            ", lambda),
-    int_param(" 6．繰り返し回数            ", iterations),
+    text_param(PROMPT_INPUT_FILE, files.input_file),    text_param(PROMPT_OUTPUT_FILE, files.output_file),
+    int_param(PROMPT_SIGNAL_LENGTH, files.n),           real_param(" 4．データ収集率            ", rate),
+    real_param(" 5．閾値の大きさ            ", lambda), int_param(" 6．繰り返し回数            ", iterations),
 };
 
 void sig_pocs_ask_params() {

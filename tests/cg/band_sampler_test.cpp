@@ -75,8 +75,8 @@ TEST(BandSampler, BandPlacementAroundTheCentreRow) {
         int first, count;
     };
     // height 256: nc = (int)(256 · band); first = 128 − nc/2.
-    const band_case cases[] = {{16.0 / 256, 120, 16}, {0.07, 120, 17}, {2.0 / 256, 127, 2}, {1.5 / 256, 128, 1},
-                               {1.0, 0, 256}};
+    const band_case cases[] = {
+        {16.0 / 256, 120, 16}, {0.07, 120, 17}, {2.0 / 256, 127, 2}, {1.5 / 256, 128, 1}, {1.0, 0, 256}};
     for (const band_case& c : cases) {
         SCOPED_TRACE(testing::Message() << "band " << c.band);
         const band_run r = run_band(8, 256, 0.0, 0.5, c.band);
@@ -107,8 +107,7 @@ TEST(BandSampler, OneBandRowIsTheRowSampler) {
         kspace_sampling rows{disc_image(width, height), doubles(r.k.re.size()), doubles(r.k.re.size()),
                              doubles(r.k.re.size())};
         rng = rng_state{};
-        sample_kspace_rows(rows.re.data(), rows.im.data(), rows.pdf.data(), rows.mask.data(), width, height, rate,
-                           0.5);
+        sample_kspace_rows(rows.re.data(), rows.im.data(), rows.pdf.data(), rows.mask.data(), width, height, rate, 0.5);
         EXPECT_EQ(r.k.re, rows.re);
         EXPECT_EQ(r.k.im, rows.im);
         EXPECT_EQ(r.k.pdf, rows.pdf);

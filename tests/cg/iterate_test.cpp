@@ -95,8 +95,8 @@ std::vector<plain_iteration> plain_iterations(const cg_input& in, int count, int
     };
     auto gradient = [&](const complex_image& x) {
         complex_image g{std::vector<double>(N), std::vector<double>(N)};
-        compute_objective_gradient(g.re.data(), g.im.data(), x.re.data(), x.im.data(), in.k.re.data(),
-                                   in.k.im.data(), W, H, WW, TW);
+        compute_objective_gradient(g.re.data(), g.im.data(), x.re.data(), x.im.data(), in.k.re.data(), in.k.im.data(),
+                                   W, H, WW, TW);
         return g;
     };
     complex_image x{std::vector<double>(N, 0.0), std::vector<double>(N, 0.0)};
@@ -137,7 +137,8 @@ std::vector<plain_iteration> plain_iterations(const cg_input& in, int count, int
         it.rmse_re = std::sqrt(s_re / N), it.rmse_im = std::sqrt(s_im / N);
         const complex_image gn = gradient(xn);
         it.gamma = dot(gn, gn) / dot(g, g);
-        for (std::size_t i = 0; i < N; ++i) d.re[i] = it.gamma * d.re[i] - gn.re[i], d.im[i] = it.gamma * d.im[i] - gn.im[i];
+        for (std::size_t i = 0; i < N; ++i)
+            d.re[i] = it.gamma * d.re[i] - gn.re[i], d.im[i] = it.gamma * d.im[i] - gn.im[i];
         it.x = xn, it.g = gn, it.d = d;
         out.push_back(it);
         x = xn, g = gn;
@@ -197,8 +198,8 @@ TEST(CgIterate, FirstTrialPointIsMinusTTimesTheGradientAtZero) {
     run_form(form::full, in, 1, 0);
     const std::string err = testing::internal::GetCapturedStderr();
     std::vector<double> zero(N, 0.0), g_re(N), g_im(N);
-    compute_objective_gradient(g_re.data(), g_im.data(), zero.data(), zero.data(), in.k.re.data(), in.k.im.data(), W,
-                               H, WW, TW);
+    compute_objective_gradient(g_re.data(), g_im.data(), zero.data(), zero.data(), in.k.re.data(), in.k.im.data(), W, H,
+                               WW, TW);
     double t = 1.0;
     while (err.find(" t = " + fixed6(t) + " ") == std::string::npos) {
         t *= 0.6;
@@ -250,8 +251,7 @@ TEST(CgIterate, NoIterationLeavesEmptyHistories) {
             in_fresh_folder here;
             testing::internal::CaptureStderr();
             run_form(f, in, iterations, 0);
-            EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                      "\r --- 終　了 [000/" + number3(iterations) + "] ---\n");
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "\r --- 終　了 [000/" + number3(iterations) + "] ---\n");
             EXPECT_EQ(list_files("run"), expected_files(f, {}));
             EXPECT_EQ(fs::file_size("run/run_rmse_re.txt"), 0u);
             EXPECT_EQ(fs::file_size("run/run_rmse_im.txt"), 0u);

@@ -98,8 +98,8 @@ TEST(Objective, AtZeroIsTheMisfitOfTheAcquiredSamplesForAnyWeights) {
         SCOPED_TRACE(testing::Message() << "weights " << w.wavelet << ", " << w.tv);
         EXPECT_EQ(compute_objective(zero.data(), zero.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv), s);
         std::vector<double> g_re(N, std::nan("")), g_im(N, std::nan(""));
-        compute_objective_gradient(g_re.data(), g_im.data(), zero.data(), zero.data(), y.re.data(), y.im.data(), W,
-                                   H, w.wavelet, w.tv);
+        compute_objective_gradient(g_re.data(), g_im.data(), zero.data(), zero.data(), y.re.data(), y.im.data(), W, H,
+                                   w.wavelet, w.tv);
         EXPECT_EQ(g_re, expected_re);
         EXPECT_EQ(g_im, expected_im);
     }
@@ -112,12 +112,12 @@ TEST(Objective, SampleWithZeroRealPartIsNotAcquiredWhateverItsImaginaryPart) {
         if (changed.re[p] == 0.0) changed.im[p] = -1e6;
     const std::vector<double> x_re = random_image(N, 3), x_im = random_image(N, 4);
     for (const weights& w : weight_table) {
-        EXPECT_EQ(compute_objective(x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
-                  compute_objective(x_re.data(), x_im.data(), changed.re.data(), changed.im.data(), W, H, w.wavelet,
-                                    w.tv));
+        EXPECT_EQ(
+            compute_objective(x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
+            compute_objective(x_re.data(), x_im.data(), changed.re.data(), changed.im.data(), W, H, w.wavelet, w.tv));
         std::vector<double> g1_re(N), g1_im(N), g2_re(N), g2_im(N);
-        compute_objective_gradient(g1_re.data(), g1_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(),
-                                   W, H, w.wavelet, w.tv);
+        compute_objective_gradient(g1_re.data(), g1_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H,
+                                   w.wavelet, w.tv);
         compute_objective_gradient(g2_re.data(), g2_im.data(), x_re.data(), x_im.data(), changed.re.data(),
                                    changed.im.data(), W, H, w.wavelet, w.tv);
         EXPECT_EQ(g1_re, g2_re);
@@ -148,17 +148,21 @@ TEST(Objective, IsTheWeightedSumInItsOrderAndLeavesItsInputsAlone) {
 // Other shapes: non-square, and with the wavelet term off, one with fewer samples
 // than the objective looks at together.
 TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
-    struct shape_case { int w, h; weights wt; };
-    for (const shape_case c : {shape_case{32, 16, {0.015, 0.015}}, shape_case{16, 64, {1.0, 2.5}},
-                               shape_case{128, 32, {0.0, 0.5}}, shape_case{8, 2, {0.0, 1.0}},
-                               shape_case{4, 4, {0.0, 0.0}}}) {
+    struct shape_case {
+        int w, h;
+        weights wt;
+    };
+    for (const shape_case c :
+         {shape_case{32, 16, {0.015, 0.015}}, shape_case{16, 64, {1.0, 2.5}}, shape_case{128, 32, {0.0, 0.5}},
+          shape_case{8, 2, {0.0, 1.0}}, shape_case{4, 4, {0.0, 0.0}}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         const std::size_t n = static_cast<std::size_t>(c.w) * c.h;
         const acquired y = test_kspace(n);
         const std::vector<double> x_re = random_image(n, 7), x_im = random_image(n, 8);
         const auto [s, l, t] = plain_objective_sums(x_re, x_im, y, c.w, c.h, c.wt.wavelet != 0.0);
-        EXPECT_EQ(compute_objective(x_re.data(), x_im.data(), y.re.data(), y.im.data(), c.w, c.h, c.wt.wavelet, c.wt.tv),
-                  (c.wt.wavelet * l + s) + c.wt.tv * t);
+        EXPECT_EQ(
+            compute_objective(x_re.data(), x_im.data(), y.re.data(), y.im.data(), c.w, c.h, c.wt.wavelet, c.wt.tv),
+            (c.wt.wavelet * l + s) + c.wt.tv * t);
     }
 }
 
@@ -190,8 +194,8 @@ TEST(ObjectiveGradient, AddsTheWeightedWaveletSignAndTvGradientToTheDataPart) {
             }
         }
         std::vector<double> g_re(N, std::nan("")), g_im(N, std::nan(""));
-        compute_objective_gradient(g_re.data(), g_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(), W,
-                                   H, w.wavelet, w.tv);
+        compute_objective_gradient(g_re.data(), g_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H,
+                                   w.wavelet, w.tv);
         EXPECT_EQ(g_re, expected_re);
         EXPECT_EQ(g_im, expected_im);
     }

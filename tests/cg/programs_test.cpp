@@ -39,8 +39,7 @@ std::string nine_answers(const std::string& threshold = "", int iterations = 3) 
     return answers_of({"in.img", "r", "32", "32", "", "", threshold, std::to_string(iterations), ""});
 }
 
-std::vector<std::pair<std::string, std::string>> nine_entries(const char* input, const char* folder,
-                                                              const char* rate) {
+std::vector<std::pair<std::string, std::string>> nine_entries(const char* input, const char* folder, const char* rate) {
     return {{" 1．入力画像データのファイル名   <float> ", input},
             {" 2．出力データのフォルダ名               ", folder},
             {" 3．画像の幅　（x方向）", "256"},
@@ -131,9 +130,9 @@ TEST(CgPrograms, FrameProgramsRunTheirSamplerAndIterationForm) {
         double rate;
     };
     const std::vector<double> image = disc_image(SIDE, SIDE);
-    for (const program_case& c : {program_case{"tvwcg_1d_thr", true, true, 0.5},
-                                  program_case{"tvwcg_2d_thr", false, true, 0.3},
-                                  program_case{"tvwcg_2d", false, false, 0.3}}) {
+    for (const program_case& c :
+         {program_case{"tvwcg_1d_thr", true, true, 0.5}, program_case{"tvwcg_2d_thr", false, true, 0.3},
+          program_case{"tvwcg_2d", false, false, 0.3}}) {
         SCOPED_TRACE(c.name);
         const fs::path dir = folder_with_image();
         const program_run run = run_program(c.name, nine_answers("", 12), dir);

@@ -12,9 +12,9 @@ double last = 10.0;
 
 const param_entry table[] = {
     text_param(" 1．ファイル名 ", name), int_param(" 2．回数 ", count), real_param(" 3．閾値 ", ratio),
-    int_param(" 4．a", filler[0]),        int_param(" 5．b", filler[1]),  int_param(" 6．c", filler[2]),
-    int_param(" 7．d", filler[3]),        int_param(" 8．e", filler[4]),  int_param(" 9．f", filler[5]),
-    int_param("10．g", filler[6]),        int_param("11．h", filler[7]),  real_param("12．i", last),
+    int_param(" 4．a", filler[0]),       int_param(" 5．b", filler[1]), int_param(" 6．c", filler[2]),
+    int_param(" 7．d", filler[3]),       int_param(" 8．e", filler[4]), int_param(" 9．f", filler[5]),
+    int_param("10．g", filler[6]),       int_param("11．h", filler[7]), real_param("12．i", last),
 };
 }  // namespace
 

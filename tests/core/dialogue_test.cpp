@@ -36,17 +36,16 @@ TEST_P(DialogueAnswers, SettleAsTheLibraryRulesSay) { EXPECT_EQ(settled(GetParam
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DialogueAnswers,
-    testing::Values(
-        answer_case{"\n\n\n\n\n\n\n\n\n\n\n\n", "name=[n012.img] count=-4 ratio=0.01 last=10 h=8\n"},
-        answer_case{"", "name=[n012.img] count=-4 ratio=0.01 last=10 h=8\n"},  // end of input keeps all
-        answer_case{"   \n   \n   \n", "name=[   ] count=0 ratio=0 last=10 h=8\n"},
-        answer_case{"a.img\n12abc\n1e-2\n", "name=[a.img] count=12 ratio=0.01 last=10 h=8\n"},
-        answer_case{"b\nabc\nxyz\n", "name=[b] count=0 ratio=0 last=10 h=8\n"},
-        answer_case{"c\n  -4\n-0.5\n", "name=[c] count=-4 ratio=-0.5 last=10 h=8\n"},
-        answer_case{"d\n99999999999\n\n", "name=[d] count=2147483647 ratio=0.01 last=10 h=8\n"},
-        answer_case{"e.img\r\n7\r\n0.25\r\n\r\n", "name=[e.img] count=7 ratio=0.25 last=10 h=8\n"},
-        answer_case{"f\n3", "name=[f] count=3 ratio=0.01 last=10 h=8\n"},  // last line without line end
-        answer_case{"\n\n\n\n\n\n\n\n\n\n\n2.5\n", "name=[n012.img] count=-4 ratio=0.01 last=2.5 h=8\n"}));
+    testing::Values(answer_case{"\n\n\n\n\n\n\n\n\n\n\n\n", "name=[n012.img] count=-4 ratio=0.01 last=10 h=8\n"},
+                    answer_case{"", "name=[n012.img] count=-4 ratio=0.01 last=10 h=8\n"},  // end of input keeps all
+                    answer_case{"   \n   \n   \n", "name=[   ] count=0 ratio=0 last=10 h=8\n"},
+                    answer_case{"a.img\n12abc\n1e-2\n", "name=[a.img] count=12 ratio=0.01 last=10 h=8\n"},
+                    answer_case{"b\nabc\nxyz\n", "name=[b] count=0 ratio=0 last=10 h=8\n"},
+                    answer_case{"c\n  -4\n-0.5\n", "name=[c] count=-4 ratio=-0.5 last=10 h=8\n"},
+                    answer_case{"d\n99999999999\n\n", "name=[d] count=2147483647 ratio=0.01 last=10 h=8\n"},
+                    answer_case{"e.img\r\n7\r\n0.25\r\n\r\n", "name=[e.img] count=7 ratio=0.25 last=10 h=8\n"},
+                    answer_case{"f\n3", "name=[f] count=3 ratio=0.01 last=10 h=8\n"},  // last line without line end
+                    answer_case{"\n\n\n\n\n\n\n\n\n\n\n2.5\n", "name=[n012.img] count=-4 ratio=0.01 last=2.5 h=8\n"}));
 
 TEST(Dialogue, TextOf49BytesFitsItsSlot) {
     const std::string text(49, 'x');

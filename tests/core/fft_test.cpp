@@ -84,7 +84,8 @@ void plain_centred_3d(int dir, double* re, double* im, int w, int h, int d) {
 
 std::vector<double> ramp(std::size_t n, double scale) {
     std::vector<double> v(n);
-    for (std::size_t i = 0; i < n; ++i) v[i] = std::sin(static_cast<double>(i) * scale) + 0.001 * static_cast<double>(i % 7);
+    for (std::size_t i = 0; i < n; ++i)
+        v[i] = std::sin(static_cast<double>(i) * scale) + 0.001 * static_cast<double>(i % 7);
     return v;
 }
 
@@ -223,8 +224,7 @@ TEST(FftDeath, LengthsThatAreNoPowerOfTwoAreRefused) {
     std::vector<double> re(12), im(12);
     EXPECT_EXIT(fft_2d_centred(+1, re.data(), im.data(), 12, 1), testing::ExitedWithCode(1),
                 "^ Error : FFT length not a power of two \\[width 12\\]\\.\n$");
-    EXPECT_EXIT(fft_3d_centred(+1, re.data(), im.data(), 4, 3, 1), testing::ExitedWithCode(1),
-                "height 3");
+    EXPECT_EXIT(fft_3d_centred(+1, re.data(), im.data(), 4, 3, 1), testing::ExitedWithCode(1), "height 3");
     EXPECT_EXIT(make_fft_tables(0), testing::ExitedWithCode(1), "n 0");
     EXPECT_EXIT(make_fft_tables(-8), testing::ExitedWithCode(1), "n -8");
 }

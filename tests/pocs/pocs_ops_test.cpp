@@ -1,12 +1,12 @@
+#include "pocs_ops.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
-
-#include "pocs_ops.h"
 
 namespace {
 
@@ -18,13 +18,22 @@ TEST(SoftThreshold, ZeroesBelowShrinksAboveAndKeepsTheSignAtEqualMagnitude) {
     const struct {
         double x, t, expected;
     } cases[] = {
-        {0.5, 1.0, 0.0},    {-0.5, 1.0, 0.0},     // below: +0.0 whatever the sign
-        {1.0, 1.0, 0.0},    {-1.0, 1.0, -0.0},    // equal magnitude: a zero with the element's sign
-        {3.0, 1.0, (2.0 / 3.0) * 3.0}, {-0.3, 0.1, ((0.3 - 0.1) / 0.3) * -0.3},  // quotient first
-        {0.0, 1.0, 0.0},    {-0.0, 1.0, 0.0},
-        {2.5, 0.0, 2.5},    {0.0, 0.0, 0.0},  {-0.0, 0.0, -0.0},  // ratio 0 keeps every element
-        {-2.0, -0.5, -2.5}, {0.0, -0.5, 0.0},  // negative threshold: magnitudes grow, exact zeros stay
-        {NaN, 1.0, NaN},    {1.0, NaN, NaN},  {0.0, NaN, NaN},  // NaN spreads, zeros included
+        {0.5, 1.0, 0.0},
+        {-0.5, 1.0, 0.0},  // below: +0.0 whatever the sign
+        {1.0, 1.0, 0.0},
+        {-1.0, 1.0, -0.0},  // equal magnitude: a zero with the element's sign
+        {3.0, 1.0, (2.0 / 3.0) * 3.0},
+        {-0.3, 0.1, ((0.3 - 0.1) / 0.3) * -0.3},  // quotient first
+        {0.0, 1.0, 0.0},
+        {-0.0, 1.0, 0.0},
+        {2.5, 0.0, 2.5},
+        {0.0, 0.0, 0.0},
+        {-0.0, 0.0, -0.0},  // ratio 0 keeps every element
+        {-2.0, -0.5, -2.5},
+        {0.0, -0.5, 0.0},  // negative threshold: magnitudes grow, exact zeros stay
+        {NaN, 1.0, NaN},
+        {1.0, NaN, NaN},
+        {0.0, NaN, NaN},  // NaN spreads, zeros included
     };
     for (const auto& c : cases) {
         double v = c.x;
@@ -78,8 +87,21 @@ TEST(PocsOps, RestoreMeasuredPutsBackOnlySamplesWithANonZeroRealPart) {
 namespace {
 
 std::vector<double> awkward_values() {
-    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 3.0, -3.0, 1e-310, -1e-310, 1e300, -1e300,
-                                  NaN, -NaN, std::numeric_limits<double>::infinity(),
+    std::vector<double> values = {0.0,
+                                  -0.0,
+                                  1.0,
+                                  -1.0,
+                                  0.5,
+                                  -0.5,
+                                  3.0,
+                                  -3.0,
+                                  1e-310,
+                                  -1e-310,
+                                  1e300,
+                                  -1e300,
+                                  NaN,
+                                  -NaN,
+                                  std::numeric_limits<double>::infinity(),
                                   -std::numeric_limits<double>::infinity()};
     std::int32_t seed = 12345;
     for (int i = 0; i < 2000; ++i) {
@@ -149,8 +171,7 @@ TEST(PocsOpsVectorised, FindMaxGivesThePlainScanBitForBit) {
         }
         const double plain = find_max_plain(values.data(), n);
         const double fast = find_max(values.data(), n);
-        ASSERT_TRUE(same_bits(fast, plain))
-            << "trial " << trial << ": " << fast << " vs " << plain;
+        ASSERT_TRUE(same_bits(fast, plain)) << "trial " << trial << ": " << fast << " vs " << plain;
     }
 }
 

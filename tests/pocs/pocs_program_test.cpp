@@ -31,8 +31,8 @@ std::string index_text(int k) {
 std::string progress_text(int iterations, const std::vector<std::string>& rmse_lines) {
     std::string text;
     for (int k = 0; k < iterations; ++k)
-        text += "\r --- 実行中 [" + index_text(k) + "/" + index_text(iterations) + "] --- (RMSE = " +
-                rmse_lines[static_cast<std::size_t>(k)] + ")";
+        text += "\r --- 実行中 [" + index_text(k) + "/" + index_text(iterations) +
+                "] --- (RMSE = " + rmse_lines[static_cast<std::size_t>(k)] + ")";
     return text + "\r --- 終　了 [" + index_text(iterations > 0 ? iterations : 0) + "/" + index_text(iterations) +
            "] ---\n";
 }
@@ -93,12 +93,33 @@ TEST(PocsPrograms, FirstFilesAreTheMeasuredKspaceAndTheZeroFilledImage) {
         kspace_sampler sampler;
         int width, height, depth;
     } cases[] = {
-        {"pocs_2d", {"in.img", "run", "16", "8", "0.3", "0.5", "0.02", "3"}, "acq_2d",
-         {"in.img", "acq", "16", "8", "0.3", "0.5"}, make_phantom_2d(16, 8), kspace_sampler::points, 16, 8, 1},
-        {"pocs_1d", {"in.img", "run", "8", "16", "0.5", "0.5", "0.02", "3"}, "acq_1d",
-         {"in.img", "acq", "8", "16", "0.5", "0.5"}, make_phantom_2d(8, 16), kspace_sampler::rows, 8, 16, 1},
-        {"pocs_3d", {"in.img", "run", "4", "8", "8", "0.25", "0.5", "0.02", "3"}, "acq_3d",
-         {"in.img", "acq", "4", "8", "8", "0.25", "0.5"}, make_phantom_3d(4, 8, 8), kspace_sampler::lines_3d, 4, 8, 8},
+        {"pocs_2d",
+         {"in.img", "run", "16", "8", "0.3", "0.5", "0.02", "3"},
+         "acq_2d",
+         {"in.img", "acq", "16", "8", "0.3", "0.5"},
+         make_phantom_2d(16, 8),
+         kspace_sampler::points,
+         16,
+         8,
+         1},
+        {"pocs_1d",
+         {"in.img", "run", "8", "16", "0.5", "0.5", "0.02", "3"},
+         "acq_1d",
+         {"in.img", "acq", "8", "16", "0.5", "0.5"},
+         make_phantom_2d(8, 16),
+         kspace_sampler::rows,
+         8,
+         16,
+         1},
+        {"pocs_3d",
+         {"in.img", "run", "4", "8", "8", "0.25", "0.5", "0.02", "3"},
+         "acq_3d",
+         {"in.img", "acq", "4", "8", "8", "0.25", "0.5"},
+         make_phantom_3d(4, 8, 8),
+         kspace_sampler::lines_3d,
+         4,
+         8,
+         8},
     };
     for (const auto& c : cases) {
         const fs::path dir = folder_with("in.img", c.image);
@@ -136,22 +157,28 @@ TEST(PocsPrograms, FirstFilesAreTheMeasuredKspaceAndTheZeroFilledImage) {
 }
 
 TEST(PocsPrograms, DialoguesAndAMissingInputThatLeavesNoFolder) {
-    const std::vector<prompt_default> image_prompts = {
-        {" 1．入力画像データのファイル名   <float> ", "n012.img"}, {" 2．出力データのフォルダ名               ", ""},
-        {" 3．画像の幅　（x方向）", "256"},  {" 4．画像の高さ（y方向）", "256"},
-        {" 5．データ収集率 ", ""},           {" 6．PDFの半値幅  ", "0.500000"},
-        {" 7．閾値の大きさ ", "0.010000"},    {" 8．繰り返し回数 ", "20"}};
+    const std::vector<prompt_default> image_prompts = {{" 1．入力画像データのファイル名   <float> ", "n012.img"},
+                                                       {" 2．出力データのフォルダ名               ", ""},
+                                                       {" 3．画像の幅　（x方向）", "256"},
+                                                       {" 4．画像の高さ（y方向）", "256"},
+                                                       {" 5．データ収集率 ", ""},
+                                                       {" 6．PDFの半値幅  ", "0.500000"},
+                                                       {" 7．閾値の大きさ ", "0.010000"},
+                                                       {" 8．繰り返し回数 ", "20"}};
     std::vector<prompt_default> pocs_2d = image_prompts, pocs_1d = image_prompts;
     pocs_2d[1].value = "n014";
     pocs_2d[4].value = "0.250000";
     pocs_1d[1].value = "n018";
     pocs_1d[4].value = "0.500000";
-    const std::vector<prompt_default> pocs_3d = {
-        {" 1．入力画像データのファイル名   <float> ", "n020.img"}, {" 2．出力データのフォルダ名               ", "n022"},
-        {" 3．画像の幅　（x方向）", "256"},  {" 4．画像の高さ（y方向）", "256"},
-        {" 5．画像の奥行（z方向）", "256"},  {" 6．データ収集率 ", "0.250000"},
-        {" 7．PDFの半値幅  ", "0.500000"},  {" 8．閾値の大きさ ", "0.010000"},
-        {" 9．繰り返し回数 ", "20"}};
+    const std::vector<prompt_default> pocs_3d = {{" 1．入力画像データのファイル名   <float> ", "n020.img"},
+                                                 {" 2．出力データのフォルダ名               ", "n022"},
+                                                 {" 3．画像の幅　（x方向）", "256"},
+                                                 {" 4．画像の高さ（y方向）", "256"},
+                                                 {" 5．画像の奥行（z方向）", "256"},
+                                                 {" 6．データ収集率 ", "0.250000"},
+                                                 {" 7．PDFの半値幅  ", "0.500000"},
+                                                 {" 8．閾値の大きさ ", "0.010000"},
+                                                 {" 9．繰り返し回数 ", "20"}};
     const struct {
         const char* program;
         const char* title;

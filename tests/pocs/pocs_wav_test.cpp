@@ -50,8 +50,8 @@ std::string wav_2d_answers(const std::string& depth, const std::string& iteratio
 }  // namespace
 
 TEST(PocsWavPrograms, StartFromTheSameSamplesAsPocs2dAndImproveOnTheZeroFilledImage) {
-    const program_run plain = run_program("pocs_2d", answers_of({"ref.img", "r", "32", "32", "0.3", "0.5", "0.05", "12"}),
-                                          folder_with_fixture(32, 32));
+    const program_run plain = run_program(
+        "pocs_2d", answers_of({"ref.img", "r", "32", "32", "0.3", "0.5", "0.05", "12"}), folder_with_fixture(32, 32));
     const program_run wav = run_program("pocs_wav_2d", wav_2d_answers("-2", "12"), folder_with_fixture(32, 32));
     ASSERT_EQ(plain.status, 0) << plain.err;
     ASSERT_EQ(wav.status, 0) << wav.err;
@@ -70,8 +70,8 @@ TEST(PocsWavPrograms, StartFromTheSameSamplesAsPocs2dAndImproveOnTheZeroFilledIm
 }
 
 TEST(PocsWavPrograms, DepthZeroGivesTheFilesAndFiguresOfTheImageDomainIteration) {
-    const program_run plain = run_program("pocs_2d", answers_of({"ref.img", "r", "32", "32", "0.3", "0.5", "0.05", "11"}),
-                                          folder_with_fixture(32, 32));
+    const program_run plain = run_program(
+        "pocs_2d", answers_of({"ref.img", "r", "32", "32", "0.3", "0.5", "0.05", "11"}), folder_with_fixture(32, 32));
     const program_run wav = run_program("pocs_wav_2d", wav_2d_answers("0", "11", "20"), folder_with_fixture(32, 32));
     ASSERT_EQ(wav.status, 0) << wav.err;
     EXPECT_EQ(wav.err, plain.err);
@@ -83,9 +83,9 @@ TEST(PocsWavPrograms, DepthZeroGivesTheFilesAndFiguresOfTheImageDomainIteration)
 }
 
 TEST(PocsWavPrograms, RowProgramSamplesWholePhaseEncodeRows) {
-    const program_run run = run_program(
-        "pocs_wav_1d", answers_of({"ref.img", "q", "32", "16", "0.5", "0.5", "0.05", "6", "-3", "2"}),
-        folder_with_fixture(32, 16));
+    const program_run run =
+        run_program("pocs_wav_1d", answers_of({"ref.img", "q", "32", "16", "0.5", "0.5", "0.05", "6", "-3", "2"}),
+                    folder_with_fixture(32, 16));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("\nPOCS逐次近似法によるCS-MRIのプログラム（1次元エンコードとWavelet）\n\n", 0), 0u);
     const std::vector<float> measured = read_f32_file(run.dir / "q" / "q000_fre.img");
@@ -102,9 +102,9 @@ TEST(PocsWavPrograms, RowProgramSamplesWholePhaseEncodeRows) {
 }
 
 TEST(PocsWavPrograms, VolumeProgramShowsTheImageTitleAsksTheDepthAndReconstructs) {
-    const program_run run = run_program(
-        "pocs_wav_3d", answers_of({"ref.img", "v", "16", "16", "8", "0.3", "0.5", "0.05", "4", "-2", "3"}),
-        folder_with_fixture(16, 16, 8));
+    const program_run run =
+        run_program("pocs_wav_3d", answers_of({"ref.img", "v", "16", "16", "8", "0.3", "0.5", "0.05", "4", "-2", "3"}),
+                    folder_with_fixture(16, 16, 8));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.rfind("\nPOCS逐次近似法によるCS-MRIのプログラム（2次元ランダムとWavelet）\n\n", 0), 0u);
     EXPECT_NE(run.out.find(" 5．画像の奥行（z方向） [256] :"), std::string::npos);
@@ -123,13 +123,17 @@ TEST(PocsWavPrograms, UnusableWaveletParametersAreRefusedBeforeAnyOutput) {
         std::string message;
     };
     const bad_case cases[] = {
-        {"pocs_wav_2d", {"ref.img", "r", "32", "32", "", "", "", "5"},
+        {"pocs_wav_2d",
+         {"ref.img", "r", "32", "32", "", "", "", "5"},
          " Error : wavelet filter length not an even number from 2 to 20 [5].\n"},
-        {"pocs_wav_2d", {"ref.img", "r", "32", "32", "", "", "", "22"},
+        {"pocs_wav_2d",
+         {"ref.img", "r", "32", "32", "", "", "", "22"},
          " Error : wavelet filter length not an even number from 2 to 20 [22].\n"},
-        {"pocs_wav_1d", {"ref.img", "r", "32", "32", "", "", "", "4", "-6"},
+        {"pocs_wav_1d",
+         {"ref.img", "r", "32", "32", "", "", "", "4", "-6"},
          " Error : multiresolution depth too deep for the size [depth -6, width 32].\n"},
-        {"pocs_wav_3d", {"ref.img", "r", "32", "32", "4", "", "", "", "4", "-3"},
+        {"pocs_wav_3d",
+         {"ref.img", "r", "32", "32", "4", "", "", "", "4", "-3"},
          " Error : multiresolution depth too deep for the size [depth -3, depth 4].\n"},
     };
     for (const bad_case& c : cases) {

@@ -1,3 +1,5 @@
+#include "tv_gradient.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -6,7 +8,6 @@
 #include <random>
 #include <vector>
 
-#include "tv_gradient.h"
 #include "zero_correct.h"
 
 namespace {
@@ -79,7 +80,9 @@ TEST(TvGradient, OutputsSumToZero) {
 
 // A single 1.0 in an 8 × 8 image of zeros touches five outputs, wrapped at the edges.
 TEST(TvGradient, SinglePixelValuesWrapAroundTheEdges) {
-    struct placement { int x, y; };
+    struct placement {
+        int x, y;
+    };
     for (const placement p : {placement{4, 3}, placement{0, 0}, placement{7, 7}}) {
         std::vector<double> u(64, 0.0);
         u[p.y * 8 + p.x] = 1.0;
@@ -120,7 +123,9 @@ TEST(TvGradient, AgreesWithFiniteDifferenceOfTotalVariation) {
 // The row-wise kernel with its separate edge columns against the plain formula,
 // at sizes where the edges coincide or the interior is short.
 TEST(TvGradient, BitIdenticalToPlainFormula) {
-    struct size { int width, height; };
+    struct size {
+        int width, height;
+    };
     const size sizes[] = {{1, 1}, {1, 3}, {2, 2}, {3, 1}, {2, 5}, {3, 3}, {5, 7}, {8, 8}, {17, 4}, {64, 32}};
     unsigned seed = 1;
     for (const size s : sizes) {
@@ -134,7 +139,9 @@ TEST(TvGradient, BitIdenticalToPlainFormula) {
 }
 
 TEST(TvGradient, EmptyOrNegativeSizesWriteNothing) {
-    struct size { int width, height; };
+    struct size {
+        int width, height;
+    };
     for (const size s : {size{0, 4}, size{4, 0}, size{-1, 4}, size{4, -2}, size{-3, -3}}) {
         std::vector<double> u(16, 1.0), out(16, 42.0);
         compute_tv_gradient(out.data(), u.data(), s.width, s.height);
@@ -148,7 +155,10 @@ TEST(ZeroCorrect, ModesClearTheImaginaryPartAndNegativeRealValues) {
     const std::vector<double> im = {-1.0, 2.0, -0.0, nan, 0.0, 7.0};
     const std::vector<double> zeros(6, 0.0);
     const std::vector<double> re_clipped = {0.0, -0.0, nan, 0.0, 3.5, 0.0};
-    struct mode_case { int mode; std::vector<double> re, im; };
+    struct mode_case {
+        int mode;
+        std::vector<double> re, im;
+    };
     const mode_case cases[] = {
         {0, re, im}, {1, re, zeros}, {2, re_clipped, im}, {3, re_clipped, zeros}, {4, re, im}, {-1, re, im},
     };

@@ -1,3 +1,5 @@
+#include "tv_pocs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include "core.h"
 #include "pocs_ops.h"
 #include "tv_gradient.h"
-#include "tv_pocs.h"
 #include "tv_test_support.h"
 #include "zero_correct.h"
 
@@ -140,8 +141,8 @@ TEST(TvPocsIterate, FollowsTheStepsInOrder) {
         SCOPED_TRACE(testing::Message() << (c.with_threshold ? "with" : "without") << " threshold, zero mode "
                                         << c.zero_mode);
         const threshold_from from = c.with_threshold ? threshold_from::real_maximum : threshold_from::none;
-        expect_files_as(run_form(m, c.with_threshold, c.ratio, 12, c.zero_mode), simulate(m, from, c.ratio, 12, c.zero_mode),
-                        12);
+        expect_files_as(run_form(m, c.with_threshold, c.ratio, 12, c.zero_mode),
+                        simulate(m, from, c.ratio, 12, c.zero_mode), 12);
     }
 }
 
@@ -158,12 +159,17 @@ TEST(TvPocsIterate, FirstSnapshotIsTheZeroFilledImage) {
 // The schedule: images at k < 10, every tenth k and at the end; no k-space files.
 TEST(TvPocsIterate, SnapshotScheduleAndHistoryLength) {
     const measured m = make_measured();
-    struct schedule { int iterations; std::vector<int> indices; };
+    struct schedule {
+        int iterations;
+        std::vector<int> indices;
+    };
     std::vector<int> long_run = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (int k = 10; k <= 190; k += 10) long_run.push_back(k);
     long_run.push_back(200);
     const schedule cases[] = {
-        {1, {0, 1}}, {12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}}, {200, long_run},
+        {1, {0, 1}},
+        {12, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}},
+        {200, long_run},
     };
     for (const schedule& c : cases) {
         const actual_run run = run_form(m, false, 0.0, c.iterations, 0);

@@ -37,8 +37,9 @@ std::string expected_stdout(const tv_program& p) {
     out += "  3．画像の幅　（x方向） [256] :  4．画像の高さ（y方向） [256] :";
     out += "  5．データ収集率  [" + rate + "] :  6．PDFの半値幅   [0.500000] :";
     if (p.with_threshold)
-        out += "  7．閾値の大きさ  [0.010000] :  8．繰り返し回数  [200] :"
-               "  9．ゼロ補正（0：なし，1：虚部，2：実部負値，3：両方） [0] :";
+        out +=
+            "  7．閾値の大きさ  [0.010000] :  8．繰り返し回数  [200] :"
+            "  9．ゼロ補正（0：なし，1：虚部，2：実部負値，3：両方） [0] :";
     else
         out += "  7．繰り返し回数  [200] :  8．ゼロ補正（0：なし，1：虚部，2：実部負値，3：両方） [0] :";
     out += "\n *** 画像データの入力 ***\n *** 周波数空間で疎なランダムサンプリング ***\n *** TV+POCS逐次近似法 ***\n";
@@ -116,6 +117,8 @@ TEST_P(TvPocsProgram, AnswersFollowTheTableOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, TvPocsProgram, testing::ValuesIn(programs),
-                         [](const testing::TestParamInfo<tv_program>& case_info) { return std::string(case_info.param.name); });
+                         [](const testing::TestParamInfo<tv_program>& case_info) {
+                             return std::string(case_info.param.name);
+                         });
 
 }  // namespace

@@ -30,7 +30,7 @@ inline std::vector<float> as_floats(const std::vector<double>& v) { return {v.be
 
 // Runs in-process code that writes a run folder with a relative name inside dir.
 class working_folder {
-  public:
+   public:
     explicit working_folder(const std::filesystem::path& dir) : saved_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
@@ -38,7 +38,7 @@ class working_folder {
     working_folder(const working_folder&) = delete;
     working_folder& operator=(const working_folder&) = delete;
 
-  private:
+   private:
     std::filesystem::path saved_;
 };
 

@@ -1,3 +1,5 @@
+#include "wavelet_3d.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <random>
 
 #include "../wavelet/plain_wavelet.h"
-#include "wavelet_3d.h"
 
 namespace {
 
@@ -83,7 +84,9 @@ TEST(Wavelet3d, LevelsMatchThePlainPassesBitForBit) {
 }
 
 TEST(Wavelet3d, AnalysisThenSynthesisRestoresTheVolume) {
-    struct volume_case { int w, h, d, n, depth; };
+    struct volume_case {
+        int w, h, d, n, depth;
+    };
     for (const volume_case c : {volume_case{8, 8, 8, 4, -2}, volume_case{16, 8, 4, 4, -2}, volume_case{8, 8, 8, 20, -3},
                                 volume_case{16, 8, 4, 10, -1}}) {
         const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 5, 10.0);

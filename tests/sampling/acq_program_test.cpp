@@ -64,8 +64,8 @@ TEST(AcqPrograms, Acq1dTakesHalfTheRowsAndAcq3dAQuarterOfTheLines) {
     EXPECT_TRUE(rows.out.starts_with("\nMRIのデータを1次元でランダムに取得するプログラム\n\n"));
 
     // A readout width of 2 keeps the default 256 × 256 line matrix small.
-    const program_run lines = run_program("acq_3d", answers_of({"", "", "2"}),
-                                          folder_with("n020.img", make_phantom_3d(2, 256, 256)));
+    const program_run lines =
+        run_program("acq_3d", answers_of({"", "", "2"}), folder_with("n020.img", make_phantom_3d(2, 256, 256)));
     ASSERT_EQ(lines.status, 0) << lines.err;
     const std::vector<float> line_mask = read_f32_file(lines.dir / "n020_4vdr.img");
     ASSERT_EQ(line_mask.size(), 2u * 256u * 256u);

@@ -13,8 +13,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string STEPS = " *** 画像データの入力 ***\n *** 周波数空間で疎なランダムサンプリング ***\n"
-                          " *** 線形再構成 ***\n *** 画像データの出力 ***\n";
+const std::string STEPS =
+    " *** 画像データの入力 ***\n *** 周波数空間で疎なランダムサンプリング ***\n"
+    " *** 線形再構成 ***\n *** 画像データの出力 ***\n";
 
 fs::path folder_with(const std::string& name, const std::vector<double>& image) {
     const fs::path dir = fresh_run_folder();
@@ -59,16 +60,16 @@ TEST(LinrecPrograms, Linrec2dDefaultsWriteTheImageThenItsRmse) {
 
 TEST(LinrecPrograms, RateOneIsNotTheReferenceButRateZeroOfAConstantIs) {
     const std::vector<double> phantom = make_phantom_2d(32, 32);
-    const program_run full = run_program("linrec_2d", answers_of({"", "", "32", "32", "1", "0.5"}),
-                                         folder_with("n012.img", phantom));
+    const program_run full =
+        run_program("linrec_2d", answers_of({"", "", "32", "32", "1", "0.5"}), folder_with("n012.img", phantom));
     ASSERT_EQ(full.status, 0) << full.err;
     EXPECT_GT(printed_rmse(full.out), 0.01);  // every sample was still divided by its density
     EXPECT_GT(rmse_of(read_f32_file(full.dir / "n013.img"), phantom), 0.01);
 
     // Only the centre is acquired, with density exactly 1.0: the mean comes back exactly.
     const std::vector<double> constant(16 * 8, 2.5);
-    const program_run centre = run_program("linrec_1d", answers_of({"", "", "16", "8", "0"}),
-                                           folder_with("n012.img", constant));
+    const program_run centre =
+        run_program("linrec_1d", answers_of({"", "", "16", "8", "0"}), folder_with("n012.img", constant));
     ASSERT_EQ(centre.status, 0) << centre.err;
     EXPECT_EQ(read_f32_file(centre.dir / "n017.img"), std::vector<float>(16 * 8, 2.5f));
     EXPECT_TRUE(centre.out.ends_with(STEPS + " RMSE = 0.000000\n")) << centre.out;
@@ -76,8 +77,8 @@ TEST(LinrecPrograms, RateOneIsNotTheReferenceButRateZeroOfAConstantIs) {
 
 TEST(LinrecPrograms, Linrec3dReconstructsASmallVolume) {
     const std::vector<double> phantom = make_phantom_3d(8, 16, 16);
-    const program_run run = run_program("linrec_3d", answers_of({"", "", "8", "16", "16", "0.5", "0.5"}),
-                                        folder_with("n020.img", phantom));
+    const program_run run =
+        run_program("linrec_3d", answers_of({"", "", "8", "16", "16", "0.5", "0.5"}), folder_with("n020.img", phantom));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(run.out.starts_with(
         "\n2次元エンコードをランダムに取得したMRIデータからの線形再構成プログラム\n\n"

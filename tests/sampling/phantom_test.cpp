@@ -1,19 +1,20 @@
+#include "phantom.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "phantom.h"
 #include "program_run.h"
 
 namespace {
 
 TEST(Phantom, HeadOfTheEllipseTableAtKnownPoints) {
     const std::vector<double> image = make_phantom_2d(256, 256);
-    EXPECT_EQ(image[0], 0.0);                  // outside the head
-    EXPECT_EQ(image[128 * 256 + 128], 2.0 - 0.98);  // brain
-    EXPECT_EQ(image[128 * 256 + 40], 2.0);     // skull at x ≈ −0.68
+    EXPECT_EQ(image[0], 0.0);                                 // outside the head
+    EXPECT_EQ(image[128 * 256 + 128], 2.0 - 0.98);            // brain
+    EXPECT_EQ(image[128 * 256 + 40], 2.0);                    // skull at x ≈ −0.68
     EXPECT_NEAR(image[(128 - 45) * 256 + 128], 1.03, 1e-12);  // ellipse at y = 0.35
-    EXPECT_EQ(image[128 * 256 + 100], 2.0 - 0.98 - 0.02);  // left ventricle
+    EXPECT_EQ(image[128 * 256 + 100], 2.0 - 0.98 - 0.02);     // left ventricle
 }
 
 TEST(Phantom, VolumeOfDepthOneIsTheImageAndTheToolWritesFloat32) {

@@ -80,7 +80,7 @@ psf_stages psf_in_process(const psf_case& c) {
 
 const std::vector<std::string> psf_2d_files = {"p_1psf.img", "p_2re.img",  "p_3im.img",
                                                "p_4pdf.img", "p_5vdr.img", "p_6psf.img"};
-const std::vector<std::string> psf_wavelet_files = {"p_1psf.img", "p_2iwt.img", "p_3re.img", "p_4im.img",
+const std::vector<std::string> psf_wavelet_files = {"p_1psf.img", "p_2iwt.img", "p_3re.img",  "p_4im.img",
                                                     "p_5pdf.img", "p_6vdr.img", "p_7ift.img", "p_8psf.img"};
 
 double printed_figure(const std::string& out, const std::string& label) {
@@ -196,11 +196,11 @@ TEST_P(PsfFullRate, GivesTheUnitBackWithSideToPeakRatiosNearZero) {
     EXPECT_NEAR(printed_figure(run.out, " 平均SPR  = "), 0.0, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PsfFullRate,
-    testing::Values(full_rate_case{"psf_2d", {32, 16, 9, 4, 1.0}, "p_6psf.img", 1e-12},
-                    // a coefficient in a detail subband
-                    full_rate_case{"psf_wavelet", {32, 32, 3, 20, 1.0, 4, -2}, "p_8psf.img", 1e-7}));
+INSTANTIATE_TEST_SUITE_P(Cases, PsfFullRate,
+                         testing::Values(full_rate_case{"psf_2d", {32, 16, 9, 4, 1.0}, "p_6psf.img", 1e-12},
+                                         // a coefficient in a detail subband
+                                         full_rate_case{
+                                             "psf_wavelet", {32, 32, 3, 20, 1.0, 4, -2}, "p_8psf.img", 1e-7}));
 
 struct refused_case {
     const char* program;
@@ -227,21 +227,30 @@ TEST_P(PsfRefused, BeforeAnyFileIsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PsfRefused,
     testing::Values(
-        refused_case{"psf_2d", {32, 16, -1, 3, 0.25}, " Error : PSF position outside the image [x -1, y 3 in 32 x 16].\n"},
-        refused_case{"psf_2d", {32, 16, 32, 3, 0.25}, " Error : PSF position outside the image [x 32, y 3 in 32 x 16].\n"},
-        refused_case{"psf_2d", {32, 16, 0, -1, 0.25}, " Error : PSF position outside the image [x 0, y -1 in 32 x 16].\n"},
-        refused_case{"psf_2d", {32, 16, 0, 16, 0.25}, " Error : PSF position outside the image [x 0, y 16 in 32 x 16].\n"},
-        refused_case{"psf_wavelet", {32, 32, 5, 32, 0.25, 4, -2},
+        refused_case{
+            "psf_2d", {32, 16, -1, 3, 0.25}, " Error : PSF position outside the image [x -1, y 3 in 32 x 16].\n"},
+        refused_case{
+            "psf_2d", {32, 16, 32, 3, 0.25}, " Error : PSF position outside the image [x 32, y 3 in 32 x 16].\n"},
+        refused_case{
+            "psf_2d", {32, 16, 0, -1, 0.25}, " Error : PSF position outside the image [x 0, y -1 in 32 x 16].\n"},
+        refused_case{
+            "psf_2d", {32, 16, 0, 16, 0.25}, " Error : PSF position outside the image [x 0, y 16 in 32 x 16].\n"},
+        refused_case{"psf_wavelet",
+                     {32, 32, 5, 32, 0.25, 4, -2},
                      " Error : PSF position outside the image [x 5, y 32 in 32 x 32].\n"},
         refused_case{"psf_2d", {24, 16, 0, 0, 0.25}, " Error : FFT length not a power of two [width 24].\n"},
         refused_case{"psf_2d", {16, 16, 0, 0, 1.5}, " Error : sampling rate above 1 [1.500000].\n"},
-        refused_case{"psf_2d", {16, 16, 0, 0, 0.25, 0, 0, 0.0},
+        refused_case{"psf_2d",
+                     {16, 16, 0, 0, 0.25, 0, 0, 0.0},
                      " Error : PDF half width must be finite and non-zero [0.000000].\n"},
-        refused_case{"psf_wavelet", {32, 32, 5, 5, 0.25, 4, -2, 0.0},
+        refused_case{"psf_wavelet",
+                     {32, 32, 5, 5, 0.25, 4, -2, 0.0},
                      " Error : PDF half width must be finite and non-zero [0.000000].\n"},
-        refused_case{"psf_wavelet", {32, 32, 5, 5, 0.25, 5, -2},
+        refused_case{"psf_wavelet",
+                     {32, 32, 5, 5, 0.25, 5, -2},
                      " Error : wavelet filter length not an even number from 2 to 20 [5].\n"},
-        refused_case{"psf_wavelet", {32, 16, 5, 5, 0.25, 4, -5},
+        refused_case{"psf_wavelet",
+                     {32, 16, 5, 5, 0.25, 4, -5},
                      " Error : multiresolution depth too deep for the size [depth -5, height 16].\n"}));
 
 }  // namespace

@@ -1,10 +1,10 @@
+#include "psf_statistics.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "psf_statistics.h"
 
 namespace {
 
@@ -24,15 +24,15 @@ TEST_P(MaxSpr, IsTheLastValueOvertakenOverTheMaximum) {
     EXPECT_EQ(compute_max_spr(c.p.data(), c.p.size()), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, MaxSpr,
-    testing::Values(spr_case{{3.0, 1.0, 2.0}, 1.0},             // first element is the maximum
-                    spr_case{{0.0, 5.0, 3.0, 4.0, 1.0}, 0.0},   // 4 comes after the maximum
-                    spr_case{{2.0, 1.0, 4.0, 0.0, 3.0}, 0.5},   // 3 is second-largest but later
-                    spr_case{{1.0, 4.0, 2.0, 4.0, 3.0}, 0.25},  // an equal later maximum changes nothing
-                    spr_case{{-4.0, -2.0, -3.0}, 2.0},          // negative maximum, positive figure
-                    spr_case{{-1.0, 2.0}, 0.5},                 // the absolute value of the quotient
-                    spr_case{{7.0}, 1.0}));
+INSTANTIATE_TEST_SUITE_P(Cases, MaxSpr,
+                         testing::Values(spr_case{{3.0, 1.0, 2.0}, 1.0},            // first element is the maximum
+                                         spr_case{{0.0, 5.0, 3.0, 4.0, 1.0}, 0.0},  // 4 comes after the maximum
+                                         spr_case{{2.0, 1.0, 4.0, 0.0, 3.0}, 0.5},  // 3 is second-largest but later
+                                         spr_case{{1.0, 4.0, 2.0, 4.0, 3.0},
+                                                  0.25},                     // an equal later maximum changes nothing
+                                         spr_case{{-4.0, -2.0, -3.0}, 2.0},  // negative maximum, positive figure
+                                         spr_case{{-1.0, 2.0}, 0.5},         // the absolute value of the quotient
+                                         spr_case{{7.0}, 1.0}));
 
 TEST(MeanAndSigmaSpr, LeaveOutIndexZeroButDivideByNMinusOne) {
     // k = 2: the values 1, 2, 1 are summed, 5 at index 0 is not; divisor 4 · 4.
@@ -44,7 +44,7 @@ TEST(MeanAndSigmaSpr, LeaveOutIndexZeroButDivideByNMinusOne) {
 
 TEST(MeanAndSigmaSpr, WithThePeakAtIndexZeroSumEveryOtherValue) {
     const std::vector<double> p = {2.0, 1.0, 3.0, -1.0};
-    EXPECT_EQ(compute_mean_spr(p.data(), p.size(), 0), 0.5);  // (1 + 3 − 1) / (3 · 2)
+    EXPECT_EQ(compute_mean_spr(p.data(), p.size(), 0), 0.5);                    // (1 + 3 − 1) / (3 · 2)
     EXPECT_EQ(compute_sigma_spr(p.data(), p.size(), 0), std::sqrt(2.0 / 3.0));  // deviations 0, 1, −1
 }
 
@@ -76,9 +76,8 @@ TEST_P(Fwhm, InterpolatesBothCrossingsOfTheFirstMaximum) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Fwhm,
-    testing::Values(fwhm_case{{0.0, 1.0, 0.0}, 1.0},
-                    fwhm_case{{0.0, 0.0, 1.0, 1.0, 0.0, 0.0}, 2.0},
-                    fwhm_case{{0.0, 1.0, 0.0, 1.0, 1.0, 0.0}, 1.0},  // the first of equal maxima wins
+    testing::Values(fwhm_case{{0.0, 1.0, 0.0}, 1.0}, fwhm_case{{0.0, 0.0, 1.0, 1.0, 0.0, 0.0}, 2.0},
+                    fwhm_case{{0.0, 1.0, 0.0, 1.0, 1.0, 0.0}, 1.0},                // the first of equal maxima wins
                     fwhm_case{{0.0, 0.25, 1.0, 0.875, 0.125}, 2.166666666666667},  // xL 4/3, xR 3.5
                     // Maximum first, second sample above half: xL extrapolates from p[0], p[1].
                     fwhm_case{{1.0, 0.75, 0.25}, -0.5},
@@ -88,9 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                     fwhm_case{{0.0, 1.0, 1.0}, 1.0},
                     // Maximum not above half at an end: the missing neighbour is the end
                     // sample itself, fraction 0.5.
-                    fwhm_case{{0.0, 0.0, 0.0}, -1.0},
-                    fwhm_case{{-3.0, -2.0, -1.0}, 0.0},
-                    fwhm_case{{2.0}, -1.0}));
+                    fwhm_case{{0.0, 0.0, 0.0}, -1.0}, fwhm_case{{-3.0, -2.0, -1.0}, 0.0}, fwhm_case{{2.0}, -1.0}));
 
 // Column sums 0, 3, 3, 0 along x (width 2); row sums 0, 6, 0 along y (width 1).
 const std::vector<double> bar = {0.0, 0.0, 0.0, 0.0,  //
@@ -102,8 +99,8 @@ TEST(FwhmOfImage, MeasuresTheProjectionsOntoXAndY) {
     EXPECT_EQ(measure_fwhm_y(bar.data(), 4, 3), 1.0);
     // Column 2 summed from row 0 down loses its 1 against 1e16 and ends at 0,
     // leaving the profile 0, 1, 0, 0; summed upwards it would end at 1.
-    const std::vector<double> order = {0.0, 0.0, 1.0, 0.0,   //
-                                       0.0, 0.0, 1e16, 0.0,  //
+    const std::vector<double> order = {0.0, 0.0, 1.0,   0.0,  //
+                                       0.0, 0.0, 1e16,  0.0,  //
                                        0.0, 1.0, -1e16, 0.0};
     EXPECT_EQ(measure_fwhm_x(order.data(), 4, 3), 1.0);
 }

@@ -95,7 +95,7 @@ TEST(Samplers, TargetOfOneOrLessHoldsOnlyTheCentreAndDrawsNothing) {
         volume_size size;
         double rate;
     } cases[] = {
-        {kspace_sampler::rows, image, 0.0},       {kspace_sampler::rows, image, 1.99 / 16},
+        {kspace_sampler::rows, image, 0.0},         {kspace_sampler::rows, image, 1.99 / 16},
         {kspace_sampler::points, image, 1.9 / 256}, {kspace_sampler::points, image, -0.5},
         {kspace_sampler::lines_3d, volume, 0.03},
     };
@@ -170,7 +170,8 @@ TEST(Samplers, ImpulseAtTheCentreGivesOneAtEveryAcquiredPoint) {
     const struct {
         kspace_sampler sampler;
         volume_size size;
-    } cases[] = {{kspace_sampler::rows, {16, 32, 1}}, {kspace_sampler::points, {32, 16, 1}},
+    } cases[] = {{kspace_sampler::rows, {16, 32, 1}},
+                 {kspace_sampler::points, {32, 16, 1}},
                  {kspace_sampler::lines_3d, {8, 16, 8}}};
     for (const auto& c : cases) {
         std::vector<double> impulse(c.size.count(), 0.0);

@@ -1,8 +1,8 @@
+#include "sampling_main.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-
-#include "sampling_main.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(DensityCompensation, DividesByTheDensityAndKeepsSamplesWhoseDensityUnderflo
     EXPECT_EQ(re[2], 4.0);  // density 0.0: no division, no infinity
     EXPECT_EQ(im[2], 5.0);
     EXPECT_TRUE(std::isinf(re[3]));  // a tiny density is still divided by, as the formula says
-    EXPECT_EQ(re[4], 0.0);  // not acquired: stays 0.0
+    EXPECT_EQ(re[4], 0.0);           // not acquired: stays 0.0
 }
 
 }  // namespace

@@ -45,16 +45,19 @@ TEST(IntuitiveRecovery, DefaultsFindTheFiveSpikesLargestFirst) {
               (std::vector<std::string>{" *** データの入力 ***", " *** 周波数空間で疎なサンプリング（ランダム） ***",
                                         " *** 直感的信号復元 ***", " *** データの出力 ***"}));
     ASSERT_EQ(lines.size(), 129u);
-    EXPECT_EQ(lines[0],
-              "入力\tk空間（実部）\tk空間（虚部）\t疎（実部）\t疎（虚部）\t実データ\tPSF\t閾値処理(1)\t重畳積分(1)\t更新後(1)"
-              "\t閾値処理(2)\t重畳積分(2)\t更新後(2)\t閾値処理(3)\t重畳積分(3)\t更新後(3)");
+    EXPECT_EQ(
+        lines[0],
+        "入力\tk空間（実部）\tk空間（虚部）\t疎（実部）\t疎（虚部）\t実データ\tPSF\t閾値処理(1)\t重畳積分(1)\t更新後(1)"
+        "\t閾値処理(2)\t重畳積分(2)\t更新後(2)\t閾値処理(3)\t重畳積分(3)\t更新後(3)");
     for (std::size_t r = 1; r < lines.size(); ++r) ASSERT_EQ(split_tabs(lines[r]).size(), 16u) << r;
     EXPECT_EQ(table_column(lines, 0), read_lines(run.dir / "n001.txt"));
     EXPECT_EQ(table_column(lines, 5)[119], "1.030898");
     EXPECT_EQ(table_column(lines, 5)[67], "0.804972");
     EXPECT_EQ(table_column(lines, 6)[64], "1.000000");
-    EXPECT_EQ(non_zero_cells(table_column(lines, 7)), (std::map<int, std::string>{{67, "0.804972"}, {119, "1.030898"}}));
-    EXPECT_EQ(non_zero_cells(table_column(lines, 10)), (std::map<int, std::string>{{11, "0.418082"}, {96, "0.598730"}}));
+    EXPECT_EQ(non_zero_cells(table_column(lines, 7)),
+              (std::map<int, std::string>{{67, "0.804972"}, {119, "1.030898"}}));
+    EXPECT_EQ(non_zero_cells(table_column(lines, 10)),
+              (std::map<int, std::string>{{11, "0.418082"}, {96, "0.598730"}}));
     EXPECT_EQ(non_zero_cells(table_column(lines, 13)), (std::map<int, std::string>{{53, "0.200388"}}));
     // The random sampling keeps the indices of sig_samp_random at the same rate.
     const std::vector<std::string> sparse = table_column(lines, 3);
@@ -120,7 +123,8 @@ TEST(PocsRecovery, WrittenColumnsFollowTheIterationCount) {
     const std::vector<std::string> reference = run_table("sig_pocs", {}, "n009.txt", defaults);
     for (const count_case& c : cases) {
         program_run run;
-        const std::vector<std::string> lines = run_table("sig_pocs", {"", "", "", "", "", c.iterations}, "n009.txt", run);
+        const std::vector<std::string> lines =
+            run_table("sig_pocs", {"", "", "", "", "", c.iterations}, "n009.txt", run);
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(lines.size(), 129u);
         EXPECT_EQ(lines[0], c.labels) << c.iterations;
@@ -144,7 +148,9 @@ TEST(RecoveryPrograms, RefuseParametersBeforeWritingTheTable) {
         {"sig_pocs", {"", "", "", "", "", "-1"}, " Error : iteration count below 0 [-1].\n"},
         {"sig_intuitive", {"", "", "", "0"}, " Error : sampling rate must be above 0 [0.000000].\n"},
         {"sig_intuitive", {"", "", "96"}, " Error : FFT length not a power of two [N 96].\n"},
-        {"sig_pocs", {"", "", "", "2"}, " Error : sampling rate asks for more samples than N [N 128, rate 2.000000].\n"},
+        {"sig_pocs",
+         {"", "", "", "2"},
+         " Error : sampling rate asks for more samples than N [N 128, rate 2.000000].\n"},
         {"sig_pocs", {"", "", "-8"}, " Error : FFT length not a power of two [N -8].\n"},
     };
     for (const refusal& r : cases) expect_refused(r.program, r.answers, r.err);

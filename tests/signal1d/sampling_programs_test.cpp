@@ -16,7 +16,8 @@ std::set<int> kept_lines(const fs::path& fr, const fs::path& fi) {
     const std::vector<std::string> re = read_lines(fr), im = read_lines(fi);
     std::set<int> kept;
     for (std::size_t j = 0; j < re.size(); ++j) {
-        const bool zero = (re[j] == "0.000000" || re[j] == "-0.000000") && (im[j] == "0.000000" || im[j] == "-0.000000");
+        const bool zero =
+            (re[j] == "0.000000" || re[j] == "-0.000000") && (im[j] == "0.000000" || im[j] == "-0.000000");
         if (!zero) kept.insert(static_cast<int>(j));
     }
     return kept;
@@ -43,7 +44,8 @@ TEST(EqualSampling, DefaultsFoldEverySpikeFourTimes) {
     EXPECT_EQ(step_lines(c.run.out),
               (std::vector<std::string>{" *** データの入力 ***", " *** 周波数空間で疎なサンプリング（等間隔） ***",
                                         " *** データの出力 ***"}));
-    const std::vector<std::string> fr = read_lines(c.run.dir / "n006_fr.txt"), fi = read_lines(c.run.dir / "n006_fi.txt");
+    const std::vector<std::string> fr = read_lines(c.run.dir / "n006_fr.txt"),
+                                   fi = read_lines(c.run.dir / "n006_fi.txt");
     ASSERT_EQ(fr.size(), 128u);
     ASSERT_EQ(fi.size(), 128u);
     EXPECT_EQ(fr[64], "3.000000");
@@ -54,7 +56,8 @@ TEST(EqualSampling, DefaultsFoldEverySpikeFourTimes) {
             EXPECT_EQ(fi[j], "0.000000") << j;
         }
     std::vector<double> expected(128, 0.0);
-    for (const auto& [first, a] : std::vector<std::pair<int, double>>{{0, 0.6}, {3, 0.8}, {11, 0.4}, {21, 0.2}, {23, 1.0}})
+    for (const auto& [first, a] :
+         std::vector<std::pair<int, double>>{{0, 0.6}, {3, 0.8}, {11, 0.4}, {21, 0.2}, {23, 1.0}})
         for (int copy = 0; copy < 4; ++copy) expected[first + 32 * copy] = a;
     ASSERT_EQ(c.output.size(), 128u);
     for (int j = 0; j < 128; ++j) EXPECT_NEAR(c.output[j], expected[j], 1e-6) << j;
@@ -85,7 +88,7 @@ TEST(GradedSampling, DefaultsKeepThirtyOneWideningSamples) {
     const chain_run c = sample_default_signal("sig_samp_graded", {}, "n007.txt");
     ASSERT_EQ(c.run.status, 0) << c.run.err;
     EXPECT_EQ(step_lines(c.run.out)[1], " *** 周波数空間で疎なサンプリング（間隔増加） ***");
-    const std::set<int> expected = {13, 22, 30, 37, 43, 48, 52, 55, 57, 58, 59, 60, 61, 62, 63, 64,
+    const std::set<int> expected = {13, 22, 30, 37, 43, 48, 52, 55, 57, 58, 59, 60, 61, 62,  63, 64,
                                     65, 66, 67, 68, 69, 70, 71, 73, 76, 80, 85, 91, 98, 106, 115};
     EXPECT_EQ(kept_lines(c.run.dir / "n007_fr.txt", c.run.dir / "n007_fi.txt"), expected);
     const std::vector<std::string> fr = read_lines(c.run.dir / "n007_fr.txt");
@@ -109,8 +112,8 @@ TEST(GradedSampling, ALowRateKeepsTheCentreAloneAndMarksPastTheEndsAreSkipped) {
     const chain_run half = sample_default_signal("sig_samp_graded", {"", "", "", "0.5"}, "n007.txt");
     ASSERT_EQ(half.run.status, 0) << half.run.err;
     std::set<int> expected = {64};
-    for (int offset : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 23, 26, 30, 35, 40,
-                       45, 50, 55, 60})
+    for (int offset : {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15,
+                       16, 17, 18, 19, 20, 21, 23, 26, 30, 35, 40, 45, 50, 55, 60})
         expected.insert({64 - offset, 64 + offset});
     EXPECT_EQ(kept_lines(half.run.dir / "n007_fr.txt", half.run.dir / "n007_fi.txt"), expected);
 
@@ -133,8 +136,8 @@ TEST(RandomSampling, DefaultsKeepTheDrawnIndicesAndDivideByTheRate) {
     const chain_run c = sample_default_signal("sig_samp_random", {}, "n008.txt");
     ASSERT_EQ(c.run.status, 0) << c.run.err;
     EXPECT_EQ(step_lines(c.run.out)[1], " *** 周波数空間で疎なサンプリング（ランダム） ***");
-    const std::set<int> expected = {64, 36, 58, 70, 116, 85, 46, 94, 103, 113, 19, 65, 97, 24, 87, 92,
-                                    38, 74, 53, 54, 81, 72, 61, 10, 73, 100, 88, 44, 62, 101, 29, 90};
+    const std::set<int> expected = {64, 36, 58, 70, 116, 85, 46, 94, 103, 113, 19, 65, 97, 24,  87, 92,
+                                    38, 74, 53, 54, 81,  72, 61, 10, 73,  100, 88, 44, 62, 101, 29, 90};
     EXPECT_EQ(kept_lines(c.run.dir / "n008_fr.txt", c.run.dir / "n008_fi.txt"), expected);
     EXPECT_EQ(read_lines(c.run.dir / "n008_fr.txt")[64], "3.000000");
     const std::vector<std::string> out = read_lines(c.run.dir / "n008.txt");
@@ -166,9 +169,12 @@ TEST(SpectrumSamplingPrograms, RefuseParametersTheyCannotSampleWith) {
         {"sig_samp_graded", {"", "", "", "0"}, " Error : sampling rate must be above 0 [0.000000].\n"},
         {"sig_samp_graded", {"", "", "0"}, " Error : FFT length not a power of two [N 0].\n"},
         {"sig_samp_random", {"", "", "", "-0.25"}, " Error : sampling rate must be above 0 [-0.250000].\n"},
-        {"sig_samp_random", {"", "", "", "1.5"},
+        {"sig_samp_random",
+         {"", "", "", "1.5"},
          " Error : sampling rate asks for more samples than N [N 128, rate 1.500000].\n"},
-        {"sig_samp_random", {"", "", "256"}, " Error : file shorter than the data count [n001.txt: 128 of 256 values].\n"},
+        {"sig_samp_random",
+         {"", "", "256"},
+         " Error : file shorter than the data count [n001.txt: 128 of 256 values].\n"},
     };
     for (const refusal& r : cases) expect_refused(r.program, r.answers, r.err);
 }

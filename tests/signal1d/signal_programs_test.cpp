@@ -31,8 +31,9 @@ TEST(TestSignals, DefaultsPlaceTheFiveSpikesAndTheNoisyOneAddsNoise) {
     EXPECT_EQ(step_lines(made.out), (std::vector<std::string>{" *** ランダム信号の作成 ***", " *** データの出力 ***"}));
     const std::vector<std::string> lines = read_lines(made.dir / "n001.txt");
     ASSERT_EQ(lines.size(), 128u);
-    EXPECT_EQ(non_zero_lines(lines), (std::map<int, std::string>{
-                                         {11, "0.400000"}, {53, "0.200000"}, {67, "0.800000"}, {96, "0.600000"}, {119, "1.000000"}}));
+    EXPECT_EQ(non_zero_lines(lines),
+              (std::map<int, std::string>{
+                  {11, "0.400000"}, {53, "0.200000"}, {67, "0.800000"}, {96, "0.600000"}, {119, "1.000000"}}));
 
     const program_run noisy = run_program("sig_make_noisy", "");
     ASSERT_EQ(noisy.status, 0) << noisy.err;
@@ -105,11 +106,17 @@ TEST(Denoisers, OnePassWithTheDefaults) {
         std::vector<std::string> lines;
     };
     const rule_case cases[] = {
-        {"sig_l2", "n003.txt", "L2ノルム処理",
+        {"sig_l2",
+         "n003.txt",
+         "L2ノルム処理",
          {"0.909091", "-0.909091", "0.181818", "0.045455", "-0.045455", "0.000000"}},
-        {"sig_soft", "n004.txt", "データの入力|ソフト閾値処理",
+        {"sig_soft",
+         "n004.txt",
+         "データの入力|ソフト閾値処理",
          {"0.900000", "-0.900000", "0.100000", "0.000000", "0.000000", "0.000000"}},
-        {"sig_l1approx", "n005.txt", "データの入力|L1ノルム近似関数処理",
+        {"sig_l1approx",
+         "n005.txt",
+         "データの入力|L1ノルム近似関数処理",
          {"0.951249", "-0.729844", "0.184429", "0.045636", "-0.045259", "0.000000"}},
     };
     for (const rule_case& c : cases) {
@@ -128,12 +135,14 @@ TEST(Denoisers, SoftThresholdEdgesAndLambdaZero) {
     const std::filesystem::path dir = fresh_run_folder();
     write_text(dir / "n002.txt", "-0.100000\n0.099999\n0.100000\n0.300000\n");
     ASSERT_EQ(run_program("sig_soft", answers_of({"", "", "4"}), dir).status, 0);
-    EXPECT_EQ(read_lines(dir / "n004.txt"), (std::vector<std::string>{"-0.000000", "0.000000", "0.000000", "0.200000"}));
+    EXPECT_EQ(read_lines(dir / "n004.txt"),
+              (std::vector<std::string>{"-0.000000", "0.000000", "0.000000", "0.200000"}));
 
     write_text(dir / "in.txt", "0.123456\n-0.5\n0.0\n");
     for (const char* program : {"sig_soft", "sig_l2"}) {
         ASSERT_EQ(run_program(program, answers_of({"in.txt", "out.txt", "3", "0"}), dir).status, 0) << program;
-        EXPECT_EQ(read_lines(dir / "out.txt"), (std::vector<std::string>{"0.123456", "-0.500000", "0.000000"})) << program;
+        EXPECT_EQ(read_lines(dir / "out.txt"), (std::vector<std::string>{"0.123456", "-0.500000", "0.000000"}))
+            << program;
     }
 }
 
@@ -207,7 +216,8 @@ TEST(SignalPrograms, EachOpensWithItsOwnBannerAndAsksItsParameters) {
         EXPECT_EQ(run.out.rfind(opening, 0), 0u) << c.program;
         const std::string dialogue = run.out.substr(0, run.out.find(" *** "));
         int prompts = 0;
-        for (std::size_t at = dialogue.find("] :"); at != std::string::npos; at = dialogue.find("] :", at + 1)) ++prompts;
+        for (std::size_t at = dialogue.find("] :"); at != std::string::npos; at = dialogue.find("] :", at + 1))
+            ++prompts;
         EXPECT_EQ(prompts, c.prompts) << c.program;
     }
 }

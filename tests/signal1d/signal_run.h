@@ -1,13 +1,13 @@
 // Helpers of the one-dimensional program tests: text fixtures and table columns.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "program_run.h"
 

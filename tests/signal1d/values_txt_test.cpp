@@ -12,8 +12,7 @@ TEST(ValuesTxt, WritesSixDecimalsAndReadsThemBack) {
     const fs::path path = fresh_run_folder() / "v.txt";
     const double values[] = {0.2, -0.012345, 12.5, 0.1234567, 1e-7, -0.0, -1e-7};
     write_values_txt(path.c_str(), values, 7);
-    EXPECT_EQ(read_text_file(path),
-              "0.200000\n-0.012345\n12.500000\n0.123457\n0.000000\n-0.000000\n-0.000000\n");
+    EXPECT_EQ(read_text_file(path), "0.200000\n-0.012345\n12.500000\n0.123457\n0.000000\n-0.000000\n-0.000000\n");
     double back[7];
     read_values_txt(path.c_str(), back, 7);
     EXPECT_EQ(back[3], 0.123457);
@@ -27,8 +26,8 @@ TEST(ValuesTxt, LinesAreConvertedByAtofRules) {
         double value;
     };
     const line_case cases[] = {
-        {"\n", 0.0},           {"word 1.5\n", 0.0},  {"0.5 and a word\n", 0.5}, {"  -2.25\n", -2.25},
-        {"3.75\r\n", 3.75},    {"\r\n", 0.0},        {"1e2x\n", 100.0},         {"+.5\n", 0.5},
+        {"\n", 0.0},        {"word 1.5\n", 0.0}, {"0.5 and a word\n", 0.5}, {"  -2.25\n", -2.25},
+        {"3.75\r\n", 3.75}, {"\r\n", 0.0},       {"1e2x\n", 100.0},         {"+.5\n", 0.5},
     };
     std::string text;
     for (const line_case& c : cases) text += c.text;

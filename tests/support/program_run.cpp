@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 fs::path fresh_run_folder() {
     const testing::TestInfo* info = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = info != nullptr ? std::string(info->test_suite_name()) + "." + info->name() : "run";
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '.'; }, '_');
+    std::replace_if(
+        name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '.'; }, '_');
     static int serial = 0;
     const fs::path dir = fs::path(CSMRI_TEST_TMP) / (name + "_" + std::to_string(++serial));
     fs::remove_all(dir);
@@ -41,8 +42,8 @@ program_run run_program(const std::string& name, const std::string& answers, fs:
     const fs::path out = dir / ".stdout";
     const fs::path err = dir / ".stderr";
     std::ofstream(input, std::ios::binary) << answers;
-    const std::string command = "cd '" + dir.string() + "' && '" + std::string(CSMRI_BIN_DIR) + "/" + name +
-                                "' < .stdin > .stdout 2> .stderr";
+    const std::string command =
+        "cd '" + dir.string() + "' && '" + std::string(CSMRI_BIN_DIR) + "/" + name + "' < .stdin > .stdout 2> .stderr";
     const int raw = std::system(command.c_str());
     program_run run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -64,7 +65,8 @@ std::vector<float> read_f32_file(const fs::path& path) {
 
 void write_f32_file(const fs::path& path, const std::vector<float>& values) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(values.data()), static_cast<std::streamsize>(values.size() * sizeof(float)));
+        .write(reinterpret_cast<const char*>(values.data()),
+               static_cast<std::streamsize>(values.size() * sizeof(float)));
 }
 
 std::vector<std::string> read_lines(const fs::path& path) {

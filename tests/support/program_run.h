@@ -7,9 +7,9 @@
 #include <vector>
 
 struct program_run {
-    int status = -1;          // exit status, or -1 when it did not exit normally
-    std::string out;          // standard output
-    std::string err;          // standard error
+    int status = -1;            // exit status, or -1 when it did not exit normally
+    std::string out;            // standard output
+    std::string err;            // standard error
     std::filesystem::path dir;  // the folder it ran in, kept for inspection
 };
 
@@ -18,8 +18,7 @@ std::filesystem::path fresh_run_folder();
 
 // Runs program `name` in `dir` (a fresh folder when empty) with `answers` as its
 // standard input (one answer per line; "" keeps every default).
-program_run run_program(const std::string& name, const std::string& answers,
-                        std::filesystem::path dir = {});
+program_run run_program(const std::string& name, const std::string& answers, std::filesystem::path dir = {});
 
 // Joins answers into dialogue input, each ended by "\n".
 std::string answers_of(const std::vector<std::string>& answers);

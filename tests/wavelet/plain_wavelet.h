@@ -63,7 +63,7 @@ void each_line(double* v, int w, int h, int d, int axis, Step step) {
     std::vector<double> line(len);
     for (int o = 0; o < outer; ++o)
         for (int i = 0; i < inner; ++i) {
-            long long start = axis == 0 ? (static_cast<long long>(o) * h + i) * w
+            long long start = axis == 0   ? (static_cast<long long>(o) * h + i) * w
                               : axis == 1 ? static_cast<long long>(o) * w * h + i
                                           : static_cast<long long>(o) * w + i;
             for (int t = 0; t < len; ++t) line[t] = v[start + t * stride];

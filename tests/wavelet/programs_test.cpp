@@ -18,8 +18,7 @@ std::vector<float> smooth_fixture(int w, int h) {
     std::mt19937 gen(1);
     std::uniform_real_distribution<float> noise(0.0f, 0.01f);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            v[y * w + x] = (x > w / 4 && x < 3 * w / 4 && y > h / 3 ? 1.0f : 0.2f) + noise(gen);
+        for (int x = 0; x < w; ++x) v[y * w + x] = (x > w / 4 && x < 3 * w / 4 && y > h / 3 ? 1.0f : 0.2f) + noise(gen);
     return v;
 }
 
@@ -40,13 +39,16 @@ std::vector<float> as_floats(const std::vector<double>& v) {
 }  // namespace
 
 TEST(Dwt2dProgram, WritesTheCoefficientsAndTheImageSynthesisedFromThem) {
-    struct run_case { int w, h, n, depth; };
+    struct run_case {
+        int w, h, n, depth;
+    };
     for (const run_case c : {run_case{32, 16, 4, -1}, run_case{64, 32, 20, -4}, run_case{16, 16, 2, -4}}) {
         const std::vector<float> input = smooth_fixture(c.w, c.h);
-        const program_run run = run_program(
-            "dwt2d", answers_of({"in.img", "c.img", "r.img", std::to_string(c.w), std::to_string(c.h),
-                                 std::to_string(c.n), std::to_string(c.depth)}),
-            folder_with("in.img", input));
+        const program_run run =
+            run_program("dwt2d",
+                        answers_of({"in.img", "c.img", "r.img", std::to_string(c.w), std::to_string(c.h),
+                                    std::to_string(c.n), std::to_string(c.depth)}),
+                        folder_with("in.img", input));
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<double> coef = as_doubles(input);
         dwt_multilevel_2d(coef.data(), c.w, c.h, c.n, c.depth);
@@ -83,14 +85,14 @@ TEST(Dwt2dProgram, DialogueStepsAndDefaultLayout) {
 
 TEST(Dwt2dProgram, DepthZeroCopiesTheInputAndOneFileNameKeepsTheReconstruction) {
     const std::vector<float> input = smooth_fixture(16, 8);
-    const program_run copy =
-        run_program("dwt2d", answers_of({"in.img", "c.img", "r.img", "16", "8", "4", "0"}), folder_with("in.img", input));
+    const program_run copy = run_program("dwt2d", answers_of({"in.img", "c.img", "r.img", "16", "8", "4", "0"}),
+                                         folder_with("in.img", input));
     ASSERT_EQ(copy.status, 0) << copy.err;
     EXPECT_EQ(read_f32_file(copy.dir / "c.img"), input);
     EXPECT_EQ(read_f32_file(copy.dir / "r.img"), input);
 
-    const program_run same =
-        run_program("dwt2d", answers_of({"in.img", "x.img", "x.img", "16", "8", "4", "-2"}), folder_with("in.img", input));
+    const program_run same = run_program("dwt2d", answers_of({"in.img", "x.img", "x.img", "16", "8", "4", "-2"}),
+                                         folder_with("in.img", input));
     ASSERT_EQ(same.status, 0) << same.err;
     const std::vector<float> x = read_f32_file(same.dir / "x.img");
     ASSERT_EQ(x.size(), input.size());
@@ -104,21 +106,27 @@ TEST(WaveletPrograms, UnusableParametersAreRefusedBeforeAnyOutput) {
         std::string message;
     };
     const bad_case cases[] = {
-        {"dwt2d", {"in.img", "c.img", "r.img", "16", "16", "3"},
+        {"dwt2d",
+         {"in.img", "c.img", "r.img", "16", "16", "3"},
          " Error : wavelet filter length not an even number from 2 to 20 [3].\n"},
-        {"dwt2d", {"in.img", "c.img", "r.img", "24", "16", "4", "-4"},
+        {"dwt2d",
+         {"in.img", "c.img", "r.img", "24", "16", "4", "-4"},
          " Error : multiresolution depth too deep for the size [depth -4, width 24].\n"},
         {"dwt2d", {"in.img", "c.img", "r.img", "0", "16", "4", "0"}, " Error : empty image [0 x 16].\n"},
         {"mra_threshold", {"in.img", "c.img", "16", "-16"}, " Error : empty image [16 x -16].\n"},
-        {"mra_threshold", {"in.img", "c.img", "16", "16", "4", "-4", "100.01"},
+        {"mra_threshold",
+         {"in.img", "c.img", "16", "16", "4", "-4", "100.01"},
          " Error : share of values to keep not from 0 to 100 % [100.010000].\n"},
-        {"mra_threshold", {"in.img", "c.img", "16", "16", "4", "-4", "-1"},
+        {"mra_threshold",
+         {"in.img", "c.img", "16", "16", "4", "-4", "-1"},
          " Error : share of values to keep not from 0 to 100 % [-1.000000].\n"},
-        {"mra_threshold", {"in.img", "c.img", "16", "16", "4", "-5"},
+        {"mra_threshold",
+         {"in.img", "c.img", "16", "16", "4", "-5"},
          " Error : multiresolution depth too deep for the size [depth -5, width 16].\n"},
     };
     for (const bad_case& c : cases) {
-        const program_run run = run_program(c.program, answers_of(c.answers), folder_with("in.img", smooth_fixture(16, 16)));
+        const program_run run =
+            run_program(c.program, answers_of(c.answers), folder_with("in.img", smooth_fixture(16, 16)));
         EXPECT_EQ(run.status, 1) << c.message;
         EXPECT_EQ(run.err, c.message);
         EXPECT_EQ(run.out.find(" *** "), std::string::npos) << c.message;
@@ -165,14 +173,14 @@ TEST(MraThresholdProgram, DefaultsKeepTenPercentAndWriteBothHistograms) {
 }
 
 TEST(MraThresholdProgram, AtDepthZeroTheImageValuesThemselvesAreThresholded) {
-    const std::vector<float> input = {0.5f, -3.0f, 2.0f, 1.0f, 0.25f, 4.0f, -1.0f, 2.5f,
-                                      0.0f, 1.5f, -0.5f, 3.5f, 2.0f, 0.75f, 1.25f, -2.0f};
+    const std::vector<float> input = {0.5f, -3.0f, 2.0f,  1.0f, 0.25f, 4.0f,  -1.0f, 2.5f,
+                                      0.0f, 1.5f,  -0.5f, 3.5f, 2.0f,  0.75f, 1.25f, -2.0f};
     const program_run run = run_program("mra_threshold", answers_of({"in.img", "o.img", "4", "4", "4", "0", "25"}),
                                         folder_with("in.img", input));
     ASSERT_EQ(run.status, 0) << run.err;
     // sorted: 4 3.5 2.5 2 [2] ...: place 4 holds 2.0; magnitudes below it go.
     EXPECT_NE(run.out.find(" 閾値：2.000000 (4番目)\n"), std::string::npos);
-    EXPECT_EQ(read_f32_file(run.dir / "o.img"), (std::vector<float>{0.0f, -3.0f, 2.0f, 0.0f, 0.0f, 4.0f, 0.0f, 2.5f, 0.0f,
-                                                                    0.0f, 0.0f, 3.5f, 2.0f, 0.0f, 0.0f, -2.0f}));
+    EXPECT_EQ(read_f32_file(run.dir / "o.img"), (std::vector<float>{0.0f, -3.0f, 2.0f, 0.0f, 0.0f, 4.0f, 0.0f, 2.5f,
+                                                                    0.0f, 0.0f, 0.0f, 3.5f, 2.0f, 0.0f, 0.0f, -2.0f}));
     EXPECT_EQ(read_lines(run.dir / "n011_histgram0.txt").size(), 4u);
 }

@@ -1,3 +1,5 @@
+#include "sparsity.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,13 +10,15 @@
 #include <random>
 
 #include "program_run.h"
-#include "sparsity.h"
 
 namespace fs = std::filesystem;
 
 TEST(CompareDoublesDesc, OrdersLargestFirstAndCallsUncomparablePairsEqual) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    struct pair_case { double a, b; int expected; };
+    struct pair_case {
+        double a, b;
+        int expected;
+    };
     for (const pair_case c : {pair_case{1.0, 2.0, 1}, pair_case{2.0, 1.0, -1}, pair_case{-3.0, -3.0, 0},
                               pair_case{0.0, -0.0, 0}, pair_case{nan, 1.0, 0}, pair_case{1.0, nan, 0}})
         EXPECT_EQ(compare_doubles_desc(&c.a, &c.b), c.expected) << c.a << " " << c.b;
@@ -34,8 +38,8 @@ TEST(PercentileThreshold, RanksBySignedValueButKeepsByMagnitude) {
         // sorted: 5 4 3 2 1 0.5 0 -2 -4 -9
         {20.0, " 閾値：3.000000 (2番目)\n", {5.0, -9.0, 3.0, 0.0, 0.0, 0.0, 4.0, -4.0, 0.0, 0.0}},
         {0.0, " 閾値：5.000000 (0番目)\n", {5.0, -9.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0}},
-        {65.0, " 閾値：0.000000 (6番目)\n", data},   // T = 0: nothing is zeroed
-        {79.9, " 閾値：-2.000000 (7番目)\n", data},  // T negative: nothing is zeroed
+        {65.0, " 閾値：0.000000 (6番目)\n", data},    // T = 0: nothing is zeroed
+        {79.9, " 閾値：-2.000000 (7番目)\n", data},   // T negative: nothing is zeroed
         {100.0, " 閾値：-9.000000 (9番目)\n", data},  // every coefficient stays
     };
     for (const threshold_case& c : cases) {
@@ -78,10 +82,11 @@ TEST(Histogram, BinsSpanTheValuesOwnRange) {
         std::vector<std::string> lines;
     };
     const histogram_case cases[] = {
-        {std::vector<double>(16, 0.0), {"16", "0", "0", "0"}},                      // all equal: first bin
-        {{-3.0, 0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 9.0}, {"7", "1"}},                     // the maximum in the last bin
-        {{9.0, 2.0, 1.0, -3.0, 8.9, 0.0, 0.0, 0.0, 0.0, 0.0}, {"6", "2", "2"}},      // (int)sqrt(10) = 3 bins; 1.0 lands on 1 exactly
-        {{4.0, 1.0, 2.0, 3.0}, {"2", "2"}},                                          // first value the maximum
+        {std::vector<double>(16, 0.0), {"16", "0", "0", "0"}},    // all equal: first bin
+        {{-3.0, 0.0, 0.0, 0.0, 0.0, 1.0, 2.0, 9.0}, {"7", "1"}},  // the maximum in the last bin
+        {{9.0, 2.0, 1.0, -3.0, 8.9, 0.0, 0.0, 0.0, 0.0, 0.0},
+         {"6", "2", "2"}},                   // (int)sqrt(10) = 3 bins; 1.0 lands on 1 exactly
+        {{4.0, 1.0, 2.0, 3.0}, {"2", "2"}},  // first value the maximum
     };
     for (const histogram_case& c : cases) {
         const fs::path path = fresh_run_folder() / "h.txt";

@@ -74,9 +74,9 @@ TEST(WaveletFilters, HighPassIsTheLowPassReversedWithOddPlacesNegated) {
 
 TEST(WaveletFiltersDeath, RefusesLengthsTheTableDoesNotHold) {
     for (int n : {0, 1, 3, 5, 19, 21, 22, -2})
-        EXPECT_EXIT(make_wavelet_filters(n), testing::ExitedWithCode(1),
-                    "^ Error : wavelet filter length not an even number from 2 to 20 \\[" + std::to_string(n) +
-                        "\\]\\.\n$");
+        EXPECT_EXIT(
+            make_wavelet_filters(n), testing::ExitedWithCode(1),
+            "^ Error : wavelet filter length not an even number from 2 to 20 \\[" + std::to_string(n) + "\\]\\.\n$");
 }
 
 TEST(WaveletLevel1d, HaarPairAndConstantLineGiveTheDefinedSums) {
@@ -125,7 +125,9 @@ TEST(WaveletLevel1dDeath, RefusesLinesOfOddOrTooShortLength) {
 
 // Non-square blocks, rows or columns shorter than the filter among them.
 TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
-    struct block_case { int w, h, n; };
+    struct block_case {
+        int w, h, n;
+    };
     for (const block_case c : {block_case{8, 4, 6}, block_case{2, 6, 8}, block_case{12, 2, 20}, block_case{6, 10, 4}}) {
         const wavelet_filters f = make_wavelet_filters(c.n);
         const std::vector<double> input = with_signed_zeros(random_values(c.w * c.h, 7));
@@ -146,7 +148,9 @@ TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
 }
 
 TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
-    struct size_case { int width, height, n, depth; };
+    struct size_case {
+        int width, height, n, depth;
+    };
     for (const size_case c : {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1},
                               size_case{48, 80, 4, -4}, size_case{4, 12, 8, -2}}) {
         const std::vector<double> input =
@@ -175,7 +179,9 @@ TEST(WaveletMultilevel2d, AnalysisFromASourceEqualsTheInPlaceOne) {
 }
 
 TEST(WaveletMultilevel2d, AnalysisThenSynthesisRestoresEveryFilterAndShape) {
-    struct size_case { int width, height, depth; };
+    struct size_case {
+        int width, height, depth;
+    };
     for (const size_case c : {size_case{256, 256, -8}, size_case{256, 128, -3}, size_case{32, 64, -5}})
         for (int n : kFilterLengths) {
             const std::vector<double> input = random_values(static_cast<std::size_t>(c.width) * c.height, 3);
