@@ -9,6 +9,7 @@
 
 #include "cg.h"
 #include "level_kernels.h"
+#include "simd.h"
 #include "tv_gradient.h"
 #include "wavelet.h"
 
@@ -41,10 +42,9 @@ inline double tv_magnitude(double c, double down, double right) {
 }
 
 // out = sqrt(M_re² + M_im²), M the magnitudes of u_re and u_im, in one pass.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void tv_joint_magnitude(double* __restrict out,
-                                                                                     const double* __restrict u_re,
-                                                                                     const double* __restrict u_im,
-                                                                                     int width, int height) {
+CSMRI_CLONES("avx512f", "avx2", "default")
+void tv_joint_magnitude(double* __restrict out, const double* __restrict u_re, const double* __restrict u_im, int width,
+                        int height) {
     const std::size_t w = static_cast<std::size_t>(width);
     auto joint = [](const double* re, const double* im, std::size_t c, std::size_t down, std::size_t right) {
         const double m_re = tv_magnitude(re[c], re[down], re[right]);
@@ -90,7 +90,7 @@ namespace {
 
 // Bit i set where y_re[i] is not 0.0, for i < count (at most 64): the tests as
 // bytes, which vectorises, then eight bytes of 0 or 1 packed into eight bits.
-__attribute__((target_clones("avx2", "default"))) std::uint64_t acquired_bits(const double* y_re, std::size_t count) {
+CSMRI_CLONES("avx2", "default") std::uint64_t acquired_bits(const double* y_re, std::size_t count) {
     unsigned char flags[64] = {};
     for (std::size_t i = 0; i < count; ++i) flags[i] = y_re[i] != 0.0 ? 1 : 0;
     std::uint64_t bits = 0;
@@ -124,9 +124,8 @@ double acquired_misfit(const double* a, const double* b, const double* y_re, con
 }
 
 // u[p] = sqrt(u[p]² + v[p]²), the roots of a sum computed before the sum itself.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void joint_modulus(double* __restrict u,
-                                                                                const double* __restrict v,
-                                                                                std::size_t n) {
+CSMRI_CLONES("avx512f", "avx2", "default")
+void joint_modulus(double* __restrict u, const double* __restrict v, std::size_t n) {
     for (std::size_t p = 0; p < n; ++p) u[p] = std::sqrt(u[p] * u[p] + v[p] * v[p]);
 }
 

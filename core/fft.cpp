@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core.h"
+#include "simd.h"
 
 bool is_fft_length(long long n) { return n >= 1 && (n & (n - 1)) == 0; }
 
@@ -91,13 +92,9 @@ namespace {
 // strided lines touch whole cache lines and lets the lanes share vector registers.
 constexpr std::size_t FFT_BATCH = 8;
 
-// Four doubles per vector; each operation is the scalar one, lane by lane.
-constexpr std::size_t LANES = 4;
-typedef double lanes __attribute__((vector_size(LANES * sizeof(double))));
-
 // fft_1d on FFT_BATCH interleaved lines: element k of lane b at [k * FFT_BATCH + b].
-__attribute__((target_clones("avx512f", "avx2", "default"))) void fft_1d_batch(int dir, int n, double* re, double* im,
-                                                                               const fft_tables& tables) {
+CSMRI_CLONES("avx512f", "avx2", "default")
+void fft_1d_batch(int dir, int n, double* re, double* im, const fft_tables& tables) {
     constexpr std::size_t B = FFT_BATCH;
     const double* sin_tbl = tables.sin_tbl.data();
     const double* cos_tbl = tables.cos_tbl.data();

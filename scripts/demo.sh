@@ -2,25 +2,11 @@
 # Builds the suite, makes a 256 × 256 Shepp–Logan phantom as n012.img in the run
 # folder build/demo/ and runs pocs_2d there with every default: the folder
 # build/demo/n014 then holds the 36 snapshot images and n014_rmse.txt.
+# Installs what a fresh Debian machine lacks first (the tests are not built).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-
-# A fresh Debian machine lacks the compiler, CMake or GoogleTest.
-need=()
-command -v cmake >/dev/null || need+=(cmake)
-command -v g++ >/dev/null || need+=(g++)
-command -v make >/dev/null || need+=(make)
-[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
-if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" -ne 0 ] || ! command -v apt-get >/dev/null; then
-    echo "demo: please install ${need[*]} first" >&2
-    exit 1
-  fi
-  apt-get update
-  DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
-fi
-
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
+./scripts/install-needs.sh build
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DCSMRI_TESTS=OFF > /dev/null
 cmake --build build -j"$(nproc)"
 
 demo=build/demo

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "level_kernels.h"
+#include "simd.h"
 #include "wavelet.h"
 
 namespace {
@@ -21,16 +22,12 @@ void check_line_length(int len) {
 // Doubles of work that analyse_line and synthesise_line need for a line of len.
 std::size_t line_work(int len, int n) { return 3 * static_cast<std::size_t>(len) + 2 * static_cast<std::size_t>(n); }
 
-// Four doubles per vector; each operation is the scalar one, lane by lane.
-constexpr std::size_t LANES = 4;
-typedef double lanes __attribute__((vector_size(LANES * sizeof(double))));
-
 // a[c] = Σ_k lo[k]·taps[k][c] and d[c] = Σ_k taps[k][c]·hi[k] for c < count,
 // each from +0.0 with k ascending; eight outputs at a time keep their sums in
 // registers across the taps.
-__attribute__((target_clones("avx2", "default"))) void analysis_taps(const double* const* taps, int n, const double* lo,
-                                                                     const double* hi, double* __restrict a,
-                                                                     double* __restrict d, std::size_t count) {
+CSMRI_CLONES("avx2", "default")
+void analysis_taps(const double* const* taps, int n, const double* lo, const double* hi, double* __restrict a,
+                   double* __restrict d, std::size_t count) {
     std::size_t c = 0;
     for (; c + 2 * LANES <= count; c += 2 * LANES) {
         lanes a0 = {}, a1 = {}, d0 = {}, d1 = {};
@@ -62,10 +59,9 @@ __attribute__((target_clones("avx2", "default"))) void analysis_taps(const doubl
 
 // e[c] = Σ_t (lo[2t]·a[t][c] + d[t][c]·hi[2t]) and o[c] the same with the odd
 // taps, for c < count, each from +0.0 with t ascending.
-__attribute__((target_clones("avx2", "default"))) void synthesis_taps(const double* const* a, const double* const* d,
-                                                                      int taps, const double* lo, const double* hi,
-                                                                      double* __restrict e, double* __restrict o,
-                                                                      std::size_t count) {
+CSMRI_CLONES("avx2", "default")
+void synthesis_taps(const double* const* a, const double* const* d, int taps, const double* lo, const double* hi,
+                    double* __restrict e, double* __restrict o, std::size_t count) {
     std::size_t c = 0;
     for (; c + 2 * LANES <= count; c += 2 * LANES) {
         lanes e0 = {}, e1 = {}, o0 = {}, o1 = {};

@@ -4,8 +4,10 @@
 
 namespace {
 
+const std::string DIALOGUE_PROBE = CSMRI_TEST_BIN_DIR "/dialogue_probe";
+
 std::string settled(const std::string& answers) {
-    const program_run run = run_program("dialogue_probe", answers);
+    const program_run run = run_program(DIALOGUE_PROBE, answers);
     EXPECT_EQ(run.status, 0) << run.err;
     const std::size_t at = run.out.rfind("name=[");
     return at == std::string::npos ? run.out : run.out.substr(at);
@@ -14,7 +16,7 @@ std::string settled(const std::string& answers) {
 const std::string defaults = "name=[n012.img] count=-4 ratio=0.01 last=10 h=8\n";
 
 TEST(Dialogue, ShowsBannerPromptsWithDefaultsAndFinalLine) {
-    const program_run run = run_program("dialogue_probe", "");
+    const program_run run = run_program(DIALOGUE_PROBE, "");
     ASSERT_EQ(run.status, 0);
     EXPECT_TRUE(run.out.starts_with(
         "\nテスト用プログラム\n\n  1．ファイル名  [n012.img] :  2．回数  [-4] :  3．閾値  [0.010000] :  4．a [1] :"))
@@ -54,7 +56,7 @@ TEST(Dialogue, TextOf49BytesFitsItsSlot) {
 
 TEST(Dialogue, LongerTextIsRefusedBeforeAnythingRuns) {
     const std::string text(50, 'y');
-    const program_run run = run_program("dialogue_probe", text + "\n5\n");
+    const program_run run = run_program(DIALOGUE_PROBE, text + "\n5\n");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, " Error : text answer longer than 49 bytes [" + text + "].\n");
     EXPECT_EQ(run.out.find("name="), std::string::npos);

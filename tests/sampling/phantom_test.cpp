@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "program_run.h"
 
 namespace {
@@ -22,10 +20,9 @@ TEST(Phantom, VolumeOfDepthOneIsTheImageAndTheToolWritesFloat32) {
     const std::vector<double> volume = make_phantom_3d(32, 32, 16);
     EXPECT_EQ(volume[(8 * 32 + 16) * 32 + 16], 2.0 - 0.98);
     EXPECT_EQ(volume[(0 * 32 + 16) * 32 + 16], 0.0);  // z = −0.94, beyond the skull's 0.81
-    const std::filesystem::path file = fresh_run_folder() / "v.img";
-    const std::string command = "'" + std::string(CSMRI_BIN_DIR) + "/make_phantom' '" + file.string() + "' 32 32 16";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    const std::vector<float> written = read_f32_file(file);
+    const program_run run = run_program("make_phantom", "", {}, {"v.img", "32", "32", "16"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<float> written = read_f32_file(run.dir / "v.img");
     ASSERT_EQ(written.size(), volume.size());
     for (std::size_t i = 0; i < volume.size(); ++i) ASSERT_EQ(written[i], static_cast<float>(volume[i])) << i;
 }

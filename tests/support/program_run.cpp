@@ -1,9 +1,13 @@
 #include "program_run.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -36,17 +40,44 @@ std::string read_text_file(const fs::path& path) {
     return text.str();
 }
 
-program_run run_program(const std::string& name, const std::string& answers, fs::path dir) {
+namespace {
+
+// Starts the program in dir with its three streams on the given files, without
+// a shell, and waits for it.
+int run_in_folder(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& dir,
+                  const fs::path& in, const fs::path& out, const fs::path& err) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        const int streams[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
+                                open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+        for (int s = 0; s < 3; ++s)
+            if (streams[s] < 0 || dup2(streams[s], s) < 0) _exit(126);
+        if (chdir(dir.c_str()) != 0) _exit(126);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int raw = 0;
+    while (waitpid(pid, &raw, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+}
+
+}  // namespace
+
+program_run run_program(const std::string& name, const std::string& answers, fs::path dir,
+                        const std::vector<std::string>& arguments) {
     if (dir.empty()) dir = fresh_run_folder();
     const fs::path input = dir / ".stdin";
     const fs::path out = dir / ".stdout";
     const fs::path err = dir / ".stderr";
     std::ofstream(input, std::ios::binary) << answers;
-    const std::string command =
-        "cd '" + dir.string() + "' && '" + std::string(CSMRI_BIN_DIR) + "/" + name + "' < .stdin > .stdout 2> .stderr";
-    const int raw = std::system(command.c_str());
     program_run run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.status = run_in_folder(fs::path(CSMRI_BIN_DIR) / name, arguments, dir, input, out, err);
     run.out = read_text_file(out);
     run.err = read_text_file(err);
     run.dir = dir;

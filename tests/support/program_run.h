@@ -16,9 +16,12 @@ struct program_run {
 // A fresh, empty folder for one run, named after the running test.
 std::filesystem::path fresh_run_folder();
 
-// Runs program `name` in `dir` (a fresh folder when empty) with `answers` as its
-// standard input (one answer per line; "" keeps every default).
-program_run run_program(const std::string& name, const std::string& answers, std::filesystem::path dir = {});
+// Runs program `name` of build/bin (or the program at `name` when it is an
+// absolute path) in `dir` (a fresh folder when empty) with `answers` as its
+// standard input (one answer per line; "" keeps every default) and `arguments`
+// on its command line (make_phantom's; the programs take none).
+program_run run_program(const std::string& name, const std::string& answers, std::filesystem::path dir = {},
+                        const std::vector<std::string>& arguments = {});
 
 // Joins answers into dialogue input, each ended by "\n".
 std::string answers_of(const std::vector<std::string>& answers);

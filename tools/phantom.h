@@ -1,5 +1,5 @@
-// The Shepp–Logan head phantom as test data: no sample image ships with the
-// suite, so the program tests and the demo generate their reference images.
+// The Shepp–Logan head phantom: no sample image ships with the suite, so users,
+// the demo, the benchmarks and the program tests make their reference images.
 #pragma once
 
 #include <vector>
