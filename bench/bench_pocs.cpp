@@ -13,14 +13,21 @@
 namespace {
 
 struct pocs_case {
-    pocs_params params;
-    bool volume;
-    doubles reference, re, im, est_re, est_im;
+    recon_params params;
+    bool volume = false;
+    doubles reference = {}, re = {}, im = {}, est_re = {}, est_im = {};
 };
 
 // A smooth object sampled as the programs sample it; the estimate starts from the measurement.
 pocs_case make_case(int size, bool volume) {
-    pocs_case c{{"", "", size, size, volume ? size : 1, 0.25, 0.5, 0.01, 0, 0, 1, 0}, volume, {}, {}, {}, {}, {}};
+    pocs_case c{.params = {.width = size,
+                           .height = size,
+                           .depth = volume ? size : 1,
+                           .rate = 0.25,
+                           .fwhm = 0.5,
+                           .threshold_ratio = 0.01,
+                           .iterations = 1},
+                .volume = volume};
     const std::size_t n = element_count(size, size, volume ? size : 1);
     c.reference = alloc_doubles(n);
     for (std::size_t i = 0; i < n; ++i) c.reference[i] = std::sin(0.001 * static_cast<double>(i)) > 0.3 ? 1.0 : 0.0;
@@ -36,7 +43,7 @@ pocs_case make_case(int size, bool volume) {
 
 void BM_pocs_iteration(benchmark::State& state) {
     pocs_case c = make_case(static_cast<int>(state.range(0)), state.range(1) != 0);
-    const pocs_input input{c.reference.data(), c.re.data(), c.im.data(), c.params};
+    const recon_input input{c.reference.data(), c.re.data(), c.im.data(), c.params};
     const std::size_t n = c.reference.size();
     const pocs_image_step threshold = [&](double* er, double* ei) {
         soft_threshold_by_max(er, ei, n, input.params.threshold_ratio);

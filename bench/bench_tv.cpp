@@ -58,8 +58,9 @@ void BM_tvpocs_iteration(benchmark::State& state) {
     doubles re = reference, im(re.size());
     fft_2d_centred(+1, re.data(), im.data(), n, n);
     for (std::size_t i = 0; i < re.size(); i += 3) re[i] = im[i] = 0.0;
-    pocs_params params = {"", "b", n, n, 1, 0.5, 0.5, 0.01, 0, 0, 0, 3};
-    const pocs_input input{reference.data(), re.data(), im.data(), params};
+    recon_params params = {
+        .folder = "b", .width = n, .height = n, .rate = 0.5, .fwhm = 0.5, .threshold_ratio = 0.01, .zero_mode = 3};
+    const recon_input input{reference.data(), re.data(), im.data(), params};
     auto run = [&](int iterations) {
         params.iterations = iterations;
         const auto start = std::chrono::steady_clock::now();

@@ -3,7 +3,7 @@
 // with a fully sampled central band.
 #pragma once
 
-#include "pocs_main.h"
+#include "recon_frame.h"
 
 // Every program of the family weights both regularisation terms with this.
 constexpr double CG_WAVELET_WEIGHT = 0.015;
@@ -66,13 +66,14 @@ void sample_kspace_rows_band(double* re, double* im, double* pdf, double* mask, 
 // main routines call it first.
 void cg_keep_freed_memory();
 
-// tvwcg_1d: dialogue, five arrays, input, band sampling, the folder with the
-// four sampling files, the iteration with full snapshots, release.
-int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band);
+// tvwcg_1d: after its dialogue, five arrays, input, band sampling, the folder
+// with the four sampling files, the iteration with full snapshots, release.
+int tvwcg_1d_main(recon_params params, double band);
 
 // tvwcg_1d_thr, tvwcg_2d_thr, tvwcg_2d: the reconstruction frame with the step
-// header of this family and one of the two iteration forms below.
-int tvwcg_main(void (*ask_params)(), pocs_sampler sampler, void (*iterate)(const pocs_input& input),
-               pocs_params& params);
-void tvwcg_iterate_thr(const pocs_input& input);    // with the soft threshold
-void tvwcg_iterate_plain(const pocs_input& input);  // without it
+// header of this family and one of the two iteration forms.
+enum class cg_variant {
+    thresholded,  // every new estimate soft-thresholded at the ratio × its largest real value
+    plain,        // no threshold step (the ratio is asked, not used)
+};
+int tvwcg_main(kspace_sampler sampler, cg_variant variant, const recon_params& params);

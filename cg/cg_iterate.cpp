@@ -14,15 +14,14 @@
 
 namespace {
 
-constexpr const char* CG_ESTIMATE_RE = "%s/%s_%03d_1mk1r.img";
-constexpr const char* CG_ESTIMATE_IM = "%s/%s_%03d_1mk1i.img";
-constexpr const char* CG_GRADIENT_RE = "%s/%s_%03d_2gk1r.img";
-constexpr const char* CG_GRADIENT_IM = "%s/%s_%03d_2gk1i.img";
-constexpr const char* CG_DIRECTION_RE = "%s/%s_%03d_3dmkr.img";
-constexpr const char* CG_DIRECTION_IM = "%s/%s_%03d_3dmki.img";
-constexpr const char* CG_THRESHOLD_ESTIMATE_RE = "%s/%s%03d_1mk1r.img";
-constexpr const char* CG_RMSE_RE = "%s/%s_rmse_re.txt";
-constexpr const char* CG_RMSE_IM = "%s/%s_rmse_im.txt";
+// Snapshot names after the folder name: "_007_1mk1r.img" with full snapshots,
+// "007_1mk1r.img" for the thresholded estimate.
+constexpr const char* CG_ESTIMATE_RE = "_1mk1r.img";
+constexpr const char* CG_ESTIMATE_IM = "_1mk1i.img";
+constexpr const char* CG_GRADIENT_RE = "_2gk1r.img";
+constexpr const char* CG_GRADIENT_IM = "_2gk1i.img";
+constexpr const char* CG_DIRECTION_RE = "_3dmkr.img";
+constexpr const char* CG_DIRECTION_IM = "_3dmki.img";
 
 constexpr double ARMIJO_CONSTANT = 0.05;
 constexpr double SHRINK_FACTOR = 0.6;
@@ -102,13 +101,15 @@ line_search_result line_search(const cg_problem& problem, const complex_array& x
     }
 }
 
-void write_snapshot(const char* pattern, const char* folder, int number, const doubles& values) {
-    write_image_f32(run_file(pattern, folder, number).c_str(), values.data(), values.size());
+// A full snapshot: "<folder>/<folder>_<number><suffix>".
+void write_snapshot(const char* suffix, const char* folder, int number, const doubles& values) {
+    const std::string name = std::string("_").append(run_index(number)).append(suffix);
+    write_image_f32(run_file(folder, name).c_str(), values.data(), values.size());
 }
 
 void write_histories(const char* folder, const doubles& rmse_re, const doubles& rmse_im, int count) {
-    write_rmse_txt(run_file(CG_RMSE_RE, folder).c_str(), rmse_re.data(), count);
-    write_rmse_txt(run_file(CG_RMSE_IM, folder).c_str(), rmse_im.data(), count);
+    write_rmse_txt(run_file(folder, "_rmse_re.txt").c_str(), rmse_re.data(), count);
+    write_rmse_txt(run_file(folder, "_rmse_im.txt").c_str(), rmse_im.data(), count);
 }
 
 void run_cg(const double* reference, const cg_problem& problem, int iterations, int zero_mode, const char* folder,
@@ -150,7 +151,7 @@ void run_cg(const double* reference, const cg_problem& problem, int iterations, 
             write_snapshot(CG_ESTIMATE_RE, folder, number, x_new.re);
             write_snapshot(CG_ESTIMATE_IM, folder, number, x_new.im);
         } else if (snapshot) {
-            write_snapshot(CG_THRESHOLD_ESTIMATE_RE, folder, number, x_new.re);
+            write_image_f32(run_file(folder, run_index(number) + CG_ESTIMATE_RE).c_str(), x_new.re.data(), n);
         }
         if (form.threshold) {
             const double tau = find_max(x_new.re.data(), n) * form.ratio;

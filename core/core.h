@@ -32,7 +32,12 @@ constexpr param_entry int_param(const char* prompt, int& value) { return {prompt
 constexpr param_entry real_param(const char* prompt, double& value) { return {prompt, PARAM_REAL, &value}; }
 
 // Asks every entry in order; an empty answer or the end of input keeps the value.
+// The first thing every program does: it also makes standard output line buffered.
 void ask_params(const char* banner, const param_entry* entries, int count);
+template <std::size_t N>
+void ask_params(const char* banner, const param_entry (&table)[N]) {
+    ask_params(banner, table, static_cast<int>(N));
+}
 
 // " *** <title> ***\n" on standard output, before the step starts.
 void print_step(const char* title);
@@ -41,6 +46,10 @@ void print_step(const char* title);
 // Element count of a width × height × depth array. Refuses (fail) a negative
 // size or a count whose bytes cannot be held, instead of wrapping it.
 std::size_t element_count(int width, int height, int depth = 1);
+
+// Ends the program when a sampling rate is not a number: no bound on it can
+// catch one, since every comparison with it is false.
+void check_rate_is_number(double rate);
 
 // A heap array of count doubles, all 0.0; a failed allocation ends the program.
 using doubles = std::vector<double>;

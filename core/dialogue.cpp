@@ -75,6 +75,9 @@ void take_answer(const param_entry& entry, char* line) {
 }  // namespace
 
 void ask_params(const char* banner, const param_entry* entries, int count) {
+    // Step lines and results go out line by line, so that a log that takes both
+    // streams shows them where they happened among the progress lines and errors.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::printf("\n%s\n\n", banner);
     char line[PARAM_LINE_SIZE];
     for (int i = 0; i < count; ++i) {

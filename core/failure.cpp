@@ -1,4 +1,5 @@
 // Failure exits and checked sizes shared by every program.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -26,6 +27,10 @@ std::size_t element_count(int width, int height, int depth) {
         count *= static_cast<std::size_t>(factor);
     }
     return count;
+}
+
+void check_rate_is_number(double rate) {
+    if (std::isnan(rate)) fail("sampling rate not a number", std::to_string(rate).c_str());
 }
 
 doubles alloc_doubles(std::size_t count) {

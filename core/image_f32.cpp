@@ -28,7 +28,11 @@ void read_image_f32(const char* path, double* dst, std::size_t count) {
     std::uint32_t buffer[CHUNK];
     for (std::size_t done = 0; done < count;) {
         const std::size_t want = std::min(CHUNK, count - done);
-        if (std::fread(buffer, sizeof buffer[0], want, file.get()) != want) fail("file shorter than the image", path);
+        if (std::fread(buffer, sizeof buffer[0], want, file.get()) != want) {
+            // A folder opens like a file but cannot be read.
+            if (std::ferror(file.get()) != 0) fail("file read", path);
+            fail("file shorter than the image", path);
+        }
         for (std::size_t i = 0; i < want; ++i) dst[done + i] = std::bit_cast<float>(to_little_endian(buffer[i]));
         done += want;
     }

@@ -3,12 +3,32 @@
 
 namespace {
 
-pocs_params params = {"n012.img", "n014", 256, 256, 1, 0.25, 0.5, 0.01, 0, 0, 20, 0};
-
-void pocs_2d_ask_params() {
-    ask_pocs_threshold_params("POCS逐次近似法によるCS-MRIのプログラム（2次元ランダムデータ）", params, false);
+recon_params pocs_2d_ask_params() {
+    recon_params p = {.input_file = "n012.img",
+                      .folder = "n014",
+                      .width = 256,
+                      .height = 256,
+                      .rate = 0.25,
+                      .fwhm = 0.5,
+                      .threshold_ratio = 0.01,
+                      .iterations = 20};
+    const param_entry table[] = {
+        text_param(" 1．入力画像データのファイル名   <float> ", p.input_file),
+        text_param(" 2．出力データのフォルダ名               ", p.folder),
+        int_param(" 3．画像の幅　（x方向）", p.width),
+        int_param(" 4．画像の高さ（y方向）", p.height),
+        real_param(" 5．データ収集率 ", p.rate),
+        real_param(" 6．PDFの半値幅  ", p.fwhm),
+        real_param(" 7．閾値の大きさ ", p.threshold_ratio),
+        int_param(" 8．繰り返し回数 ", p.iterations),
+    };
+    ask_params("POCS逐次近似法によるCS-MRIのプログラム（2次元ランダムデータ）", table);
+    return p;
 }
 
 }  // namespace
 
-int main() { return pocs_main({pocs_2d_ask_params, pocs_sampler::points, POCS_STEP, pocs_iterate}, params); }
+int main() {
+    return recon_main({.sampler = kspace_sampler::points, .last_step = POCS_STEP, .iterate = pocs_iterate},
+                      pocs_2d_ask_params());
+}

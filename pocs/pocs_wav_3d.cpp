@@ -1,21 +1,44 @@
-// POCS reconstruction of a volume from randomly sampled k-space lines, wavelet-domain threshold.
+// POCS reconstruction of a volume from randomly sampled (y, z) lines, wavelet-domain threshold.
+// Its title is the same as pocs_wav_2d's.
 #include "pocs_wav_iterate.h"
 
 namespace {
 
-pocs_params params = {"n020.img", "n023", 256, 256, 256, 0.25, 0.5, 0.01, 4, -4, 20, 0};
-
-// The title is the image program's, as the volume program has always shown it.
-void pocs_wav_3d_ask_params() {
-    using enum pocs_field;
-    ask_pocs_params(
-        "POCS逐次近似法によるCS-MRIのプログラム（2次元ランダムとWavelet）", params,
-        {input_file, folder, width, height, depth, rate, fwhm, threshold_ratio, wavelet_index, mra_depth, iterations});
-    pocs_wav_check_params(params, true);
+recon_params pocs_wav_3d_ask_params() {
+    recon_params p = {.input_file = "n020.img",
+                      .folder = "n023",
+                      .width = 256,
+                      .height = 256,
+                      .depth = 256,
+                      .rate = 0.25,
+                      .fwhm = 0.5,
+                      .threshold_ratio = 0.01,
+                      .wavelet_index = 4,
+                      .mra_depth = -4,
+                      .iterations = 20};
+    const param_entry table[] = {
+        text_param(" 1．入力画像データのファイル名   <float> ", p.input_file),
+        text_param(" 2．出力データのフォルダ名               ", p.folder),
+        int_param(" 3．画像の幅　（x方向）", p.width),
+        int_param(" 4．画像の高さ（y方向）", p.height),
+        int_param(" 5．画像の奥行（z方向）", p.depth),
+        real_param(" 6．データ収集率 ", p.rate),
+        real_param(" 7．PDFの半値幅  ", p.fwhm),
+        real_param(" 8．閾値の大きさ ", p.threshold_ratio),
+        int_param(" 9．Wavelet Index     (2-20, 偶数) ", p.wavelet_index),
+        int_param("10．多重解像度解析の深さ    (負数) ", p.mra_depth),
+        int_param("11．繰り返し回数 ", p.iterations),
+    };
+    ask_params("POCS逐次近似法によるCS-MRIのプログラム（2次元ランダムとWavelet）", table);
+    return p;
 }
 
 }  // namespace
 
 int main() {
-    return pocs_main({pocs_wav_3d_ask_params, pocs_sampler::lines_3d, POCS_STEP, pocs_wav_iterate_3d}, params);
+    return recon_main({.sampler = kspace_sampler::lines_3d,
+                       .last_step = POCS_STEP,
+                       .iterate = pocs_wav_iterate_3d,
+                       .check_params = pocs_wav_check_params},
+                      pocs_wav_3d_ask_params());
 }

@@ -6,14 +6,14 @@
 
 namespace {
 
-void analyse(const pocs_params& p, bool volume, double* values) {
+void analyse(const recon_params& p, bool volume, double* values) {
     if (volume)
         dwt_multilevel_3d(values, p.width, p.height, p.depth, p.wavelet_index, p.mra_depth);
     else
         dwt_multilevel_2d(values, p.width, p.height, p.wavelet_index, p.mra_depth);
 }
 
-void synthesise(const pocs_params& p, bool volume, double* values) {
+void synthesise(const recon_params& p, bool volume, double* values) {
     if (volume)
         idwt_multilevel_3d(values, p.width, p.height, p.depth, p.wavelet_index, p.mra_depth);
     else
@@ -21,7 +21,7 @@ void synthesise(const pocs_params& p, bool volume, double* values) {
 }
 
 // Every coefficient is shrunk, the coarsest approximation band included.
-void threshold_coefficients(const pocs_params& p, bool volume, std::size_t n, double* est_re, double* est_im) {
+void threshold_coefficients(const recon_params& p, bool volume, std::size_t n, double* est_re, double* est_im) {
     analyse(p, volume, est_re);
     analyse(p, volume, est_im);
     soft_threshold_by_max(est_re, est_im, n, p.threshold_ratio);
@@ -29,8 +29,8 @@ void threshold_coefficients(const pocs_params& p, bool volume, std::size_t n, do
     synthesise(p, volume, est_im);
 }
 
-void pocs_wav_iterate_form(const pocs_input& input, bool volume) {
-    const pocs_params& p = input.params;
+void pocs_wav_iterate_form(const recon_input& input, bool volume) {
+    const recon_params& p = input.params;
     const std::size_t n = element_count(p.width, p.height, volume ? p.depth : 1);
     run_pocs_loop(input, {volume, true},
                   [&](double* est_re, double* est_im) { threshold_coefficients(p, volume, n, est_re, est_im); });
@@ -38,5 +38,5 @@ void pocs_wav_iterate_form(const pocs_input& input, bool volume) {
 
 }  // namespace
 
-void pocs_wav_iterate(const pocs_input& input) { pocs_wav_iterate_form(input, false); }
-void pocs_wav_iterate_3d(const pocs_input& input) { pocs_wav_iterate_form(input, true); }
+void pocs_wav_iterate(const recon_input& input) { pocs_wav_iterate_form(input, false); }
+void pocs_wav_iterate_3d(const recon_input& input) { pocs_wav_iterate_form(input, true); }

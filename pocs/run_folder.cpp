@@ -1,25 +1,39 @@
 #include "run_folder.h"
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
-#include "core.h"
+void settle_run_folder(param_text& folder) {
+    std::size_t length = std::strlen(folder);
+    while (length > 0 && folder[length - 1] == '/') folder[--length] = '\0';
+    if (length == 0) fail("output folder name empty", folder);
+    // The name is also the first part of every file name inside the folder.
+    if (std::strchr(folder, '/') != nullptr) fail("output folder name holds a \"/\"", folder);
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(folder, ignored);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+        fail("output folder name exists and is not a folder", folder);
+}
 
 void make_run_folder(const char* folder) {
     std::error_code ignored;
     std::filesystem::create_directory(folder, ignored);
 }
 
-std::string run_file(const char* pattern, const char* folder, int index) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    const int length = std::snprintf(nullptr, 0, pattern, folder, folder, index);
-    std::vector<char> name(static_cast<std::size_t>(length) + 1);
-    std::snprintf(name.data(), name.size(), pattern, folder, folder, index);
-#pragma GCC diagnostic pop
-    return name.data();
+std::string run_file(const char* folder, std::string_view name) {
+    std::string path = folder;
+    path += '/';
+    path += folder;
+    path += name;
+    return path;
+}
+
+std::string run_index(int index) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%03d", index);
+    return digits;
 }
 
 void write_rmse_txt(const char* path, const double* values, int count) {

@@ -1,20 +1,24 @@
-// The output folder of an iterative reconstruction: its file names, the
-// snapshot schedule, the RMSE history and the progress lines on standard error.
+// The output folder of an iterative reconstruction: its name, its file names,
+// the snapshot schedule, the RMSE history and the progress lines on standard error.
 #pragma once
 
 #include <string>
+#include <string_view>
 
-// File-name patterns: the folder name fills both "%s", then the index if any.
-constexpr const char* RUN_KSPACE_RE = "%s/%s%03d_fre.img";
-constexpr const char* RUN_KSPACE_IM = "%s/%s%03d_fim.img";
-constexpr const char* RUN_IMAGE = "%s/%s%03d.img";
-constexpr const char* RUN_RMSE = "%s/%s_rmse.txt";
+#include "core.h"
+
+// The folder name as the run uses it: trailing "/" dropped (as tab completion
+// leaves them). Ends the program when the name cannot prefix the files inside
+// the folder: empty, still holding a "/", or naming something that is not a folder.
+void settle_run_folder(param_text& folder);
 
 // One directory-creation call; its result is ignored, so an existing folder is accepted.
 void make_run_folder(const char* folder);
 
-// pattern holds two "%s" (the folder) and at most one int conversion (index).
-std::string run_file(const char* pattern, const char* folder, int index = 0);
+// "<folder>/<folder><name>": every file of a run folder starts with the folder's name.
+std::string run_file(const char* folder, std::string_view name);
+// An index in a file name: three digits at least, as "%03d" writes it.
+std::string run_index(int index);
 
 // k < 10 or every tenth k.
 inline bool is_snapshot_iteration(int k) { return k < 10 || k % 10 == 0; }

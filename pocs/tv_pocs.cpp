@@ -7,8 +7,8 @@
 
 namespace {
 
-void tvpocs_iterate_form(const pocs_input& input, bool threshold) {
-    const pocs_params& p = input.params;
+void tvpocs_iterate_form(const recon_input& input, bool threshold) {
+    const recon_params& p = input.params;
     const std::size_t n = element_count(p.width, p.height);
     doubles g_re = alloc_doubles(n);
     doubles g_im = alloc_doubles(n);
@@ -28,5 +28,5 @@ void tvpocs_iterate_form(const pocs_input& input, bool threshold) {
 
 }  // namespace
 
-void tvpocs_iterate_thr(const pocs_input& input) { tvpocs_iterate_form(input, true); }
-void tvpocs_iterate(const pocs_input& input) { tvpocs_iterate_form(input, false); }
+void tvpocs_iterate_thr(const recon_input& input) { tvpocs_iterate_form(input, true); }
+void tvpocs_iterate(const recon_input& input) { tvpocs_iterate_form(input, false); }

@@ -1,11 +1,23 @@
 // Simulated acquisition of two-dimensional random points: writes the acquired k-space, density and mask.
-#include "sampling_main.h"
+#include "kspace_frame.h"
 
 namespace {
 
-const kspace_program program = {"MRIのデータを2次元でランダムに取得するプログラム", kspace_sampler::points};
-kspace_params params = {"n012.img", "n012", 256, 256, 1, 0.25, 0.5};
+kspace_params acq_2d_ask_params() {
+    kspace_params p = {
+        .input_file = "n012.img", .output = "n012", .width = 256, .height = 256, .rate = 0.25, .fwhm = 0.5};
+    const param_entry table[] = {
+        text_param(" 1．入力画像データのファイル名  <float> ", p.input_file),
+        text_param(" 2．出力データの主ファイル名    <float> ", p.output),
+        int_param(" 3．画像の幅　（x方向）", p.width),
+        int_param(" 4．画像の高さ（y方向）", p.height),
+        real_param(" 5．データ収集率 ", p.rate),
+        real_param(" 6．PDFの半値幅  ", p.fwhm),
+    };
+    ask_params("MRIのデータを2次元でランダムに取得するプログラム", table);
+    return p;
+}
 
 }  // namespace
 
-int main() { return acq_main(program, params); }
+int main() { return acq_main(kspace_sampler::points, acq_2d_ask_params()); }

@@ -11,8 +11,7 @@ std::size_t signal_length(int n) { return n > 0 ? static_cast<std::size_t>(n) : 
 
 }  // namespace
 
-int test_signal_main(const test_signal_program& program, const signal_files& files, const int& spikes) {
-    program.ask_params();
+int test_signal_main(const char* step, const signal_files& files, int spikes, std::optional<double> sigma) {
     const int n = files.n;
     const int k = spikes;
     // A spike needs a sample to land on.
@@ -20,15 +19,15 @@ int test_signal_main(const test_signal_program& program, const signal_files& fil
         fail("no sample for the spikes", ("N " + std::to_string(n) + ", K " + std::to_string(k)).c_str());
     doubles x = alloc_doubles(signal_length(n));
 
-    print_step(program.step);
+    print_step(step);
     std::int32_t seed = RNG_SEED;
     for (int i = 0; i < k; ++i) {
         const double a = static_cast<double>(i + 1) / static_cast<double>(k);
         const int p = static_cast<int>(draw_uniform(&seed) * static_cast<double>(n));
         x[static_cast<std::size_t>(p)] = a;
     }
-    if (program.sigma != nullptr) {
-        for (int i = 0; i < n; ++i) x[i] = x[i] + draw_gauss(&seed) * *program.sigma;
+    if (sigma.has_value()) {
+        for (int i = 0; i < n; ++i) x[i] = x[i] + draw_gauss(&seed) * *sigma;
     }
 
     print_step(SIGNAL_OUTPUT_STEP);
@@ -38,7 +37,6 @@ int test_signal_main(const test_signal_program& program, const signal_files& fil
 }
 
 int denoise_main(const denoise_program& program, const signal_files& files) {
-    program.ask_params();
     const int n = files.n;
     doubles x = alloc_doubles(signal_length(n));
 
@@ -54,7 +52,6 @@ int denoise_main(const denoise_program& program, const signal_files& files) {
 }
 
 int spectrum_sampling_main(const sampling_program& program, const signal_files& files) {
-    program.ask_params();
     const int n = files.n;
     doubles re = alloc_doubles(spectrum_length(n));
     doubles im = alloc_doubles(spectrum_length(n));

@@ -29,8 +29,7 @@ void recover_l1_approx(double* x, int n, double lambda, double c) {
 }
 
 void sample_spectrum_with_psf(const intuitive_signal& s, double rate, result_table& table) {
-    // Both reconstructions are divided by the rate.
-    if (!(rate > 0.0)) fail("sampling rate must be above 0", std::to_string(rate).c_str());
+    check_rate_divisor(rate);  // both reconstructions are divided by it
     std::int32_t seed = RNG_SEED;
     fft_1d_centred(+1, s.re, s.im, s.n);
     fft_1d_centred(+1, s.psf_re, s.psf_im, s.n);

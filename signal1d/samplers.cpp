@@ -4,14 +4,10 @@
 
 #include "signal1d.h"
 
-namespace {
-
-void refuse_rate_divisor(double rate) {
-    // The reconstruction is divided by the rate.
+void check_rate_divisor(double rate) {
+    check_rate_is_number(rate);
     if (!(rate > 0.0)) fail("sampling rate must be above 0", std::to_string(rate).c_str());
 }
-
-}  // namespace
 
 void sample_spectrum_equal(double* re, double* im, int n, int interval) {
     if (interval < 1) fail("sampling interval below 1", std::to_string(interval).c_str());
@@ -32,7 +28,7 @@ void sample_spectrum_equal(double* re, double* im, int n, int interval) {
 }
 
 void sample_spectrum_graded(double* re, double* im, int n, double rate) {
-    refuse_rate_divisor(rate);
+    check_rate_divisor(rate);
     doubles mask = alloc_doubles(static_cast<std::size_t>(n));
     const int half = n / 2;
     const double m = static_cast<double>(half) * rate;
@@ -70,7 +66,7 @@ void sample_spectrum_for_pocs(double* re, double* im, int n, double rate) {
 }
 
 void sample_spectrum_random(double* re, double* im, int n, double rate) {
-    refuse_rate_divisor(rate);
+    check_rate_divisor(rate);
     sample_spectrum_for_pocs(re, im, n, rate);
     write_spectrum_files("n008_fr.txt", "n008_fi.txt", re, im, n);
     fft_1d_centred(-1, re, im, n);

@@ -3,26 +3,32 @@
 
 namespace {
 
-signal_files files = {"n002.txt", "n005.txt", 128};
-double lambda = 0.1;
-double coefficient = 1.0;
-
-const param_entry table[] = {
-    text_param(PROMPT_INPUT_FILE, files.input_file),
-    text_param(PROMPT_OUTPUT_FILE, files.output_file),
-    int_param(PROMPT_SIGNAL_LENGTH, files.n),
-    real_param(" 4．閾値の大きさ            ", lambda),
-    real_param(" 5．L1ノルム近似関数の係数  ", coefficient),
+struct sig_l1approx_params {
+    signal_files files;
+    double lambda;
+    double coefficient;
 };
 
-void sig_l1approx_ask_params() {
-    ask_params("L1ノルム近似関数による信号の復元をするプログラム", table, static_cast<int>(std::size(table)));
+sig_l1approx_params sig_l1approx_ask_params() {
+    sig_l1approx_params p = {
+        .files = {.input_file = "n002.txt", .output_file = "n005.txt", .n = 128}, .lambda = 0.1, .coefficient = 1.0};
+    const param_entry table[] = {
+        text_param(" 1．入力する1次元データのファイル名 <txt> ", p.files.input_file),
+        text_param(" 2．出力する処理後のファイル名      <txt> ", p.files.output_file),
+        int_param(" 3．1次元データの総データ数 ", p.files.n),
+        real_param(" 4．閾値の大きさ            ", p.lambda),
+        real_param(" 5．L1ノルム近似関数の係数  ", p.coefficient),
+    };
+    ask_params("L1ノルム近似関数による信号の復元をするプログラム", table);
+    return p;
 }
 
 }  // namespace
 
 int main() {
-    return denoise_main({sig_l1approx_ask_params, true, "L1ノルム近似関数処理",
-                         [](double* x, int n) { recover_l1_approx(x, n, lambda, coefficient); }},
-                        files);
+    const sig_l1approx_params p = sig_l1approx_ask_params();
+    return denoise_main({.input_step = true,
+                         .step = "L1ノルム近似関数処理",
+                         .recover = [&](double* x, int n) { recover_l1_approx(x, n, p.lambda, p.coefficient); }},
+                        p.files);
 }

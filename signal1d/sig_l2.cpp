@@ -3,23 +3,28 @@
 
 namespace {
 
-signal_files files = {"n002.txt", "n003.txt", 128};
-double lambda = 0.1;
-
-const param_entry table[] = {
-    text_param(PROMPT_INPUT_FILE, files.input_file),
-    text_param(PROMPT_OUTPUT_FILE, files.output_file),
-    int_param(PROMPT_SIGNAL_LENGTH, files.n),
-    real_param(" 4．閾値の大きさ            ", lambda),
+struct sig_l2_params {
+    signal_files files;
+    double lambda;
 };
 
-void sig_l2_ask_params() {
-    ask_params("L2ノルムによる信号の復元を行うプログラム", table, static_cast<int>(std::size(table)));
+sig_l2_params sig_l2_ask_params() {
+    sig_l2_params p = {.files = {.input_file = "n002.txt", .output_file = "n003.txt", .n = 128}, .lambda = 0.1};
+    const param_entry table[] = {
+        text_param(" 1．入力する1次元データのファイル名 <txt> ", p.files.input_file),
+        text_param(" 2．出力する処理後のファイル名      <txt> ", p.files.output_file),
+        int_param(" 3．1次元データの総データ数 ", p.files.n),
+        real_param(" 4．閾値の大きさ            ", p.lambda),
+    };
+    ask_params("L2ノルムによる信号の復元を行うプログラム", table);
+    return p;
 }
 
 }  // namespace
 
 int main() {
-    return denoise_main({sig_l2_ask_params, false, "L2ノルム処理", [](double* x, int n) { recover_l2(x, n, lambda); }},
-                        files);
+    const sig_l2_params p = sig_l2_ask_params();
+    return denoise_main(
+        {.input_step = false, .step = "L2ノルム処理", .recover = [&](double* x, int n) { recover_l2(x, n, p.lambda); }},
+        p.files);
 }

@@ -3,20 +3,25 @@
 
 namespace {
 
-signal_files files = {"", "n001.txt", 128};
-int spikes = 5;
-
-const param_entry table[] = {
-    text_param(" 1．出力する1次元データのファイル名 <txt> ", files.output_file),
-    int_param(" 2．1次元データの総データ数 ", files.n),
-    int_param(" 3．信号のデータ数          ", spikes),
+struct sig_make_params {
+    signal_files files;
+    int spikes;
 };
 
-void sig_make_ask_params() {
-    ask_params("圧縮センシング用の1次元データを作成するプログラム（信号のみ）", table,
-               static_cast<int>(std::size(table)));
+sig_make_params sig_make_ask_params() {
+    sig_make_params p = {.files = {.output_file = "n001.txt", .n = 128}, .spikes = 5};
+    const param_entry table[] = {
+        text_param(" 1．出力する1次元データのファイル名 <txt> ", p.files.output_file),
+        int_param(" 2．1次元データの総データ数 ", p.files.n),
+        int_param(" 3．信号のデータ数          ", p.spikes),
+    };
+    ask_params("圧縮センシング用の1次元データを作成するプログラム（信号のみ）", table);
+    return p;
 }
 
 }  // namespace
 
-int main() { return test_signal_main({sig_make_ask_params, "ランダム信号の作成", nullptr}, files, spikes); }
+int main() {
+    const sig_make_params p = sig_make_ask_params();
+    return test_signal_main("ランダム信号の作成", p.files, p.spikes, std::nullopt);
+}

@@ -3,24 +3,29 @@
 
 namespace {
 
-signal_files files = {"n001.txt", "n007.txt", 128};
-double rate = 0.25;
-
-const param_entry table[] = {
-    text_param(PROMPT_INPUT_FILE, files.input_file),
-    text_param(PROMPT_OUTPUT_FILE, files.output_file),
-    int_param(PROMPT_SIGNAL_LENGTH, files.n),
-    real_param(" 4．データ収集率            ", rate),
+struct sig_samp_graded_params {
+    signal_files files;
+    double rate;
 };
 
-void sig_samp_graded_ask_params() {
-    ask_params("周波数空間で徐々に疎なサンプリングをするプログラム", table, static_cast<int>(std::size(table)));
+sig_samp_graded_params sig_samp_graded_ask_params() {
+    sig_samp_graded_params p = {.files = {.input_file = "n001.txt", .output_file = "n007.txt", .n = 128}, .rate = 0.25};
+    const param_entry table[] = {
+        text_param(" 1．入力する1次元データのファイル名 <txt> ", p.files.input_file),
+        text_param(" 2．出力する処理後のファイル名      <txt> ", p.files.output_file),
+        int_param(" 3．1次元データの総データ数 ", p.files.n),
+        real_param(" 4．データ収集率            ", p.rate),
+    };
+    ask_params("周波数空間で徐々に疎なサンプリングをするプログラム", table);
+    return p;
 }
 
 }  // namespace
 
 int main() {
-    return spectrum_sampling_main({sig_samp_graded_ask_params, "周波数空間で疎なサンプリング（間隔増加）",
-                                   [](double* re, double* im, int n) { sample_spectrum_graded(re, im, n, rate); }},
-                                  files);
+    const sig_samp_graded_params p = sig_samp_graded_ask_params();
+    return spectrum_sampling_main(
+        {.step = "周波数空間で疎なサンプリング（間隔増加）",
+         .sample = [&](double* re, double* im, int n) { sample_spectrum_graded(re, im, n, p.rate); }},
+        p.files);
 }

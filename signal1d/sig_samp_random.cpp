@@ -3,24 +3,29 @@
 
 namespace {
 
-signal_files files = {"n001.txt", "n008.txt", 128};
-double rate = 0.25;
-
-const param_entry table[] = {
-    text_param(PROMPT_INPUT_FILE, files.input_file),
-    text_param(PROMPT_OUTPUT_FILE, files.output_file),
-    int_param(PROMPT_SIGNAL_LENGTH, files.n),
-    real_param(" 4．データ収集率            ", rate),
+struct sig_samp_random_params {
+    signal_files files;
+    double rate;
 };
 
-void sig_samp_random_ask_params() {
-    ask_params("周波数空間でランダムに疎なサンプリングをするプログラム", table, static_cast<int>(std::size(table)));
+sig_samp_random_params sig_samp_random_ask_params() {
+    sig_samp_random_params p = {.files = {.input_file = "n001.txt", .output_file = "n008.txt", .n = 128}, .rate = 0.25};
+    const param_entry table[] = {
+        text_param(" 1．入力する1次元データのファイル名 <txt> ", p.files.input_file),
+        text_param(" 2．出力する処理後のファイル名      <txt> ", p.files.output_file),
+        int_param(" 3．1次元データの総データ数 ", p.files.n),
+        real_param(" 4．データ収集率            ", p.rate),
+    };
+    ask_params("周波数空間でランダムに疎なサンプリングをするプログラム", table);
+    return p;
 }
 
 }  // namespace
 
 int main() {
-    return spectrum_sampling_main({sig_samp_random_ask_params, RANDOM_SAMPLING_STEP,
-                                   [](double* re, double* im, int n) { sample_spectrum_random(re, im, n, rate); }},
-                                  files);
+    const sig_samp_random_params p = sig_samp_random_ask_params();
+    return spectrum_sampling_main(
+        {.step = RANDOM_SAMPLING_STEP,
+         .sample = [&](double* re, double* im, int n) { sample_spectrum_random(re, im, n, p.rate); }},
+        p.files);
 }

@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +45,9 @@ int spectrum_sample_count(int n, double rate);
 void select_spectrum_samples(int n, double rate, std::int32_t* seed, std::initializer_list<double*> arrays);
 
 // ---- Spectrum samplers -----------------------------------------------------------------
+// Ends the program unless a rate that a result is divided by is above 0.
+void check_rate_divisor(double rate);
+
 // Each replaces (re, im) by the scaled inverse transform of the sampled spectrum and
 // writes that spectrum to its two files.
 void sample_spectrum_equal(double* re, double* im, int n, int interval);
@@ -89,41 +94,30 @@ void recover_pocs_1d(const double* re, const double* im, int n, double lambda, i
 // ---- Shared program frames ---------------------------------------------------------------
 // Parameters that every signal program names: its files and N.
 struct signal_files {
-    param_text input_file;
-    param_text output_file;
-    int n;
+    param_text input_file = "";
+    param_text output_file = "";
+    int n = 0;
 };
 
-// sig_make and sig_make_noisy: spikes at drawn positions, then noise when sigma is given.
-struct test_signal_program {
-    void (*ask_params)();
-    const char* step;
-    const double* sigma;  // nullptr: no noise
-};
-int test_signal_main(const test_signal_program& program, const signal_files& files, const int& spikes);
+// sig_make and sig_make_noisy: spikes at drawn positions, then Gaussian noise of
+// that size on every sample when there is a sigma.
+int test_signal_main(const char* step, const signal_files& files, int spikes, std::optional<double> sigma);
 
 // sig_l2, sig_soft and sig_l1approx: read, transform every sample, write.
 struct denoise_program {
-    void (*ask_params)();
     bool input_step;  // announce the input step
     const char* step;
-    void (*recover)(double* x, int n);
+    std::function<void(double* x, int n)> recover;
 };
 int denoise_main(const denoise_program& program, const signal_files& files);
 
 // sig_samp_equal, sig_samp_graded and sig_samp_random: read, sample, write re.
 struct sampling_program {
-    void (*ask_params)();
     const char* step;
-    void (*sample)(double* re, double* im, int n);
+    std::function<void(double* re, double* im, int n)> sample;
 };
 int spectrum_sampling_main(const sampling_program& program, const signal_files& files);
 
 constexpr const char* SIGNAL_INPUT_STEP = "データの入力";
 constexpr const char* SIGNAL_OUTPUT_STEP = "データの出力";
 constexpr const char* RANDOM_SAMPLING_STEP = "周波数空間で疎なサンプリング（ランダム）";
-
-// The first three prompts of every program that reads a signal and writes a result.
-constexpr const char* PROMPT_INPUT_FILE = " 1．入力する1次元データのファイル名 <txt> ";
-constexpr const char* PROMPT_OUTPUT_FILE = " 2．出力する処理後のファイル名      <txt> ";
-constexpr const char* PROMPT_SIGNAL_LENGTH = " 3．1次元データの総データ数 ";

@@ -15,6 +15,7 @@ std::size_t spectrum_length(int n) {
 }
 
 int spectrum_sample_count(int n, double rate) {
+    check_rate_is_number(rate);
     const double target = static_cast<double>(n) * rate;
     // More samples than indices: every index would be held and the draws could never end.
     if (!(target < static_cast<double>(n) + 1.0))

@@ -43,9 +43,12 @@ void read_values_txt(const char* path, double* values, int count) {
     char line[LINE_SIZE];
     for (int i = 0; i < count; ++i) {
         // Past the end there is no value to take; going on would invent one.
-        if (!read_piece(file.get(), line))
+        if (!read_piece(file.get(), line)) {
+            // A folder opens like a file but cannot be read.
+            if (std::ferror(file.get()) != 0) fail("file read", path);
             fail("file shorter than the data count",
                  (std::string(path) + ": " + std::to_string(i) + " of " + std::to_string(count) + " values").c_str());
+        }
         values[i] = std::strtod(line, nullptr);
     }
 }

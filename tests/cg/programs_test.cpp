@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cg_fixture.h"
+#include "dialogue_text.h"
 
 namespace fs = std::filesystem;
 
@@ -19,18 +20,7 @@ const char* const STEPS =
     " *** 画像データの入力 ***\n *** 周波数空間で疎なランダムサンプリング ***\n *** CG逐次近似法 ***\n";
 
 // A fresh folder holding the test image as in.img.
-fs::path folder_with_image() {
-    const fs::path dir = fresh_run_folder();
-    const std::vector<double> image = disc_image(SIDE, SIDE);
-    write_f32_file(dir / "in.img", std::vector<float>(image.begin(), image.end()));
-    return dir;
-}
-
-std::string dialogue(const char* banner, const std::vector<std::pair<std::string, std::string>>& entries) {
-    std::string text = std::string("\n") + banner + "\n\n";
-    for (const auto& [prompt, value] : entries) text += " " + prompt + " [" + value + "] :";
-    return text + "\n";
-}
+fs::path folder_with_image() { return folder_with("in.img", disc_image(SIDE, SIDE)); }
 
 std::string tvwcg_1d_answers(const std::string& threshold = "", const std::string& band = "") {
     return answers_of({"in.img", "r", "32", "32", "", "", band, threshold, "3", ""});
@@ -39,7 +29,7 @@ std::string nine_answers(const std::string& threshold = "", int iterations = 3) 
     return answers_of({"in.img", "r", "32", "32", "", "", threshold, std::to_string(iterations), ""});
 }
 
-std::vector<std::pair<std::string, std::string>> nine_entries(const char* input, const char* folder, const char* rate) {
+std::vector<prompt_default> nine_entries(const char* input, const char* folder, const char* rate) {
     return {{" 1．入力画像データのファイル名   <float> ", input},
             {" 2．出力データのフォルダ名               ", folder},
             {" 3．画像の幅　（x方向）", "256"},
@@ -58,19 +48,19 @@ TEST(CgPrograms, DialoguesShowTheirPromptsAndDefaultsThenTheThreeSteps) {
     };
     const program_case cases[] = {
         {"tvwcg_1d", tvwcg_1d_answers(),
-         dialogue(BANNER_1D, {{" 1．入力画像データのファイル名   <float> ", "n012.img"},
-                              {" 2．出力データのフォルダ名               ", "n032"},
-                              {" 3．画像の幅　（x方向）", "256"},
-                              {" 4．画像の高さ（y方向）", "256"},
-                              {" 5．データ収集率       ", "0.500000"},
-                              {" 6．PDFの半値幅        ", "0.700000"},
-                              {" 7．中央の一定値の割合 ", "0.070000"},
-                              {" 8．閾値の大きさ       ", "0.010000"},
-                              {" 9．繰り返し回数       ", "100"},
-                              {"10．ゼロ補正（0：なし，1：虚部，2：実部負値，3：両方）", "0"}})},
-        {"tvwcg_1d_thr", nine_answers(), dialogue(BANNER_1D, nine_entries("n012.img", "n030", "0.500000"))},
-        {"tvwcg_2d_thr", nine_answers(), dialogue(BANNER_2D, nine_entries("n012.img", "n029", "0.300000"))},
-        {"tvwcg_2d", nine_answers(), dialogue(BANNER_2D, nine_entries("shepp.img", "n029", "0.300000"))},
+         dialogue_text(BANNER_1D, {{" 1．入力画像データのファイル名   <float> ", "n012.img"},
+                                   {" 2．出力データのフォルダ名               ", "n032"},
+                                   {" 3．画像の幅　（x方向）", "256"},
+                                   {" 4．画像の高さ（y方向）", "256"},
+                                   {" 5．データ収集率       ", "0.500000"},
+                                   {" 6．PDFの半値幅        ", "0.700000"},
+                                   {" 7．中央の一定値の割合 ", "0.070000"},
+                                   {" 8．閾値の大きさ       ", "0.010000"},
+                                   {" 9．繰り返し回数       ", "100"},
+                                   {"10．ゼロ補正（0：なし，1：虚部，2：実部負値，3：両方）", "0"}})},
+        {"tvwcg_1d_thr", nine_answers(), dialogue_text(BANNER_1D, nine_entries("n012.img", "n030", "0.500000"))},
+        {"tvwcg_2d_thr", nine_answers(), dialogue_text(BANNER_2D, nine_entries("n012.img", "n029", "0.300000"))},
+        {"tvwcg_2d", nine_answers(), dialogue_text(BANNER_2D, nine_entries("shepp.img", "n029", "0.300000"))},
     };
     for (const program_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,12 +15,6 @@ namespace {
 const std::string INPUT = " *** 画像データの入力 ***\n";
 const std::string STEPS = INPUT + " *** 周波数空間で疎なランダムサンプリング ***\n *** POCS逐次近似法 ***\n";
 
-fs::path folder_with(const std::string& name, const std::vector<double>& image) {
-    const fs::path dir = fresh_run_folder();
-    write_image_f32((dir / name).c_str(), image.data(), image.size());
-    return dir;
-}
-
 std::string index_text(int k) {
     char text[16];
     std::snprintf(text, sizeof text, "%03d", k);

@@ -8,6 +8,7 @@
 #include "pocs_wav_iterate.h"
 #include "program_run.h"
 #include "sampling.h"
+#include "test_values.h"
 #include "wavelet.h"
 
 namespace fs = std::filesystem;
@@ -31,17 +32,7 @@ std::vector<float> disc_fixture(int w, int h, int d = 1) {
     return v;
 }
 
-fs::path folder_with_fixture(int w, int h, int d = 1) {
-    const fs::path dir = fresh_run_folder();
-    write_f32_file(dir / "ref.img", disc_fixture(w, h, d));
-    return dir;
-}
-
-double rmse_of(const std::vector<float>& a, const std::vector<float>& b) {
-    double s = 0.0;
-    for (std::size_t i = 0; i < a.size(); ++i) s += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    return std::sqrt(s / static_cast<double>(a.size()));
-}
+fs::path folder_with_fixture(int w, int h, int d = 1) { return folder_with("ref.img", disc_fixture(w, h, d)); }
 
 std::string wav_2d_answers(const std::string& depth, const std::string& iterations, const std::string& index = "4") {
     return answers_of({"ref.img", "r", "32", "32", "0.3", "0.5", "0.05", index, depth, iterations});
@@ -155,7 +146,13 @@ TEST(PocsWavIterate, ShrinksTheCoarseBandWithTheDetails) {
     re = reference;
     fft_2d_centred(+1, re.data(), im.data(), w, h);
     for (std::size_t i = 0; i < count; i += 3) re[i] = im[i] = 0.0;
-    pocs_params p = {"", "w", w, h, 1, 0.0, 0.0, 0.6, n, depth, 1, 0};
+    const recon_params p = {.folder = "w",
+                            .width = w,
+                            .height = h,
+                            .threshold_ratio = 0.6,
+                            .wavelet_index = n,
+                            .mra_depth = depth,
+                            .iterations = 1};
 
     std::vector<double> er = re, ei = im;
     fft_2d_centred(-1, er.data(), ei.data(), w, h);
@@ -177,10 +174,10 @@ TEST(PocsWavIterate, ShrinksTheCoarseBandWithTheDetails) {
     fft_2d_centred(-1, final_re.data(), final_im.data(), w, h);
 
     const fs::path dir = fresh_run_folder();
-    const fs::path here = fs::current_path();
-    fs::current_path(dir);
-    pocs_wav_iterate({reference.data(), re.data(), im.data(), p});
-    fs::current_path(here);
+    {
+        const working_folder here(dir);
+        pocs_wav_iterate({reference.data(), re.data(), im.data(), p});
+    }
 
     const std::vector<float> kspace = read_f32_file(dir / "w" / "w001_fre.img");
     const std::vector<float> image = read_f32_file(dir / "w" / "w001.img");

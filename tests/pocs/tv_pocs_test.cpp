@@ -80,11 +80,19 @@ struct actual_run {
 
 // Runs one form in a fresh folder, with the run folder "tv".
 actual_run run_form(const measured& m, bool with_threshold, double ratio, int iterations, int zero_mode) {
-    pocs_params p = {"unused.img", "tv", W, H, 1, 0.5, 0.5, ratio, 0, 0, iterations, zero_mode};
+    const recon_params p = {.input_file = "unused.img",
+                            .folder = "tv",
+                            .width = W,
+                            .height = H,
+                            .rate = 0.5,
+                            .fwhm = 0.5,
+                            .threshold_ratio = ratio,
+                            .iterations = iterations,
+                            .zero_mode = zero_mode};
     actual_run run{fresh_run_folder(), {}};
     working_folder here(run.dir);
     testing::internal::CaptureStderr();
-    const pocs_input input{m.reference.data(), m.re.data(), m.im.data(), p};
+    const recon_input input{m.reference.data(), m.re.data(), m.im.data(), p};
     with_threshold ? tvpocs_iterate_thr(input) : tvpocs_iterate(input);
     run.err = testing::internal::GetCapturedStderr();
     return run;
@@ -200,8 +208,15 @@ TEST(TvPocsIterateDeath, UnwritableHistoryEndsTheRunAfterTheImages) {
     const measured m = make_measured();
     const std::filesystem::path dir = fresh_run_folder();
     std::filesystem::create_directories(dir / "tv" / "tv_rmse.txt");  // a folder where the file should go
-    pocs_params p = {"unused.img", "tv", W, H, 1, 0.5, 0.5, 0.05, 0, 0, 2, 0};
-    const pocs_input input{m.reference.data(), m.re.data(), m.im.data(), p};
+    const recon_params p = {.input_file = "unused.img",
+                            .folder = "tv",
+                            .width = W,
+                            .height = H,
+                            .rate = 0.5,
+                            .fwhm = 0.5,
+                            .threshold_ratio = 0.05,
+                            .iterations = 2};
+    const recon_input input{m.reference.data(), m.re.data(), m.im.data(), p};
     EXPECT_EXIT(
         {
             working_folder here(dir);

@@ -49,7 +49,7 @@ std::string expected_stdout(const tv_program& p) {
 // What the program should leave in dir: the same input, sampler and iteration form
 // run in this process.
 void run_in_process(const std::filesystem::path& dir, const std::filesystem::path& input, const tv_program& program,
-                    pocs_params params) {
+                    const recon_params& params) {
     const std::size_t n = element_count(params.width, params.height);
     doubles reference = alloc_doubles(n), re = alloc_doubles(n), im = alloc_doubles(n), pdf = alloc_doubles(n),
             mask = alloc_doubles(n);
@@ -63,7 +63,7 @@ void run_in_process(const std::filesystem::path& dir, const std::filesystem::pat
                              params.fwhm);
     working_folder here(dir);
     testing::internal::CaptureStderr();
-    const pocs_input in{reference.data(), re.data(), im.data(), params};
+    const recon_input in{reference.data(), re.data(), im.data(), params};
     program.with_threshold ? tvpocs_iterate_thr(in) : tvpocs_iterate(in);
     testing::internal::GetCapturedStderr();
 }
@@ -93,7 +93,8 @@ TEST_P(TvPocsProgram, RunsWithItsDefaults) {
     EXPECT_TRUE(run.err.ends_with(" --- 終　了 [002/002] ---\n")) << run.err;
 
     const std::filesystem::path expected = fresh_run_folder();
-    pocs_params params = {"", "", 256, 256, 1, p.rate, 0.5, 0.01, 0, 0, 2, 0};
+    recon_params params = {
+        .width = 256, .height = 256, .rate = p.rate, .fwhm = 0.5, .threshold_ratio = 0.01, .iterations = 2};
     std::snprintf(params.folder, sizeof params.folder, "%s", p.folder);
     run_in_process(expected, dir / "shepp.img", p, params);
     expect_same_run_folders(dir / p.folder, expected / p.folder, 4);
@@ -111,7 +112,14 @@ TEST_P(TvPocsProgram, AnswersFollowTheTableOrder) {
     ASSERT_EQ(run.status, 0) << run.err;
 
     const std::filesystem::path expected = fresh_run_folder();
-    pocs_params params = {"", "run", 16, 8, 1, 0.6, 0.4, 0.02, 0, 0, 3, 3};
+    const recon_params params = {.folder = "run",
+                                 .width = 16,
+                                 .height = 8,
+                                 .rate = 0.6,
+                                 .fwhm = 0.4,
+                                 .threshold_ratio = 0.02,
+                                 .iterations = 3,
+                                 .zero_mode = 3};
     run_in_process(expected, dir / "in.img", p, params);
     expect_same_run_folders(dir / "run", expected / "run", 5);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "program_run.h"
+#include "test_values.h"
 
 // A disc of 1.0 with a darker, partly negative block: edges for the TV step,
 // negative values for the zero correction.
@@ -25,22 +26,6 @@ inline std::vector<double> tv_test_image(int width, int height) {
         }
     return u;
 }
-
-inline std::vector<float> as_floats(const std::vector<double>& v) { return {v.begin(), v.end()}; }
-
-// Runs in-process code that writes a run folder with a relative name inside dir.
-class working_folder {
-   public:
-    explicit working_folder(const std::filesystem::path& dir) : saved_(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~working_folder() { std::filesystem::current_path(saved_); }
-    working_folder(const working_folder&) = delete;
-    working_folder& operator=(const working_folder&) = delete;
-
-   private:
-    std::filesystem::path saved_;
-};
 
 // "%f" as the RMSE history and the progress lines write it.
 inline std::string six_decimals(double v) {

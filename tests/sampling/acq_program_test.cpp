@@ -15,12 +15,6 @@ const std::string INPUT = " *** 画像データの入力 ***\n";
 const std::string SAMPLING = " *** 周波数空間で疎なランダムサンプリング ***\n";
 const std::string OUTPUT = " *** 画像データの出力 ***\n";
 
-fs::path folder_with(const std::string& name, const std::vector<double>& image) {
-    const fs::path dir = fresh_run_folder();
-    write_image_f32((dir / name).c_str(), image.data(), image.size());
-    return dir;
-}
-
 std::size_t count_ones(const std::vector<float>& mask) {
     std::size_t n = 0;
     for (float m : mask) n += m == 1.0f ? 1 : 0;

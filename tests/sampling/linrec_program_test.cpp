@@ -8,6 +8,7 @@
 #include "dialogue_text.h"
 #include "phantom.h"
 #include "program_run.h"
+#include "test_values.h"
 
 namespace fs = std::filesystem;
 
@@ -16,18 +17,6 @@ namespace {
 const std::string STEPS =
     " *** 画像データの入力 ***\n *** 周波数空間で疎なランダムサンプリング ***\n"
     " *** 線形再構成 ***\n *** 画像データの出力 ***\n";
-
-fs::path folder_with(const std::string& name, const std::vector<double>& image) {
-    const fs::path dir = fresh_run_folder();
-    write_image_f32((dir / name).c_str(), image.data(), image.size());
-    return dir;
-}
-
-double rmse_of(const std::vector<float>& a, const std::vector<double>& b) {
-    double s = 0.0;
-    for (std::size_t i = 0; i < b.size(); ++i) s += (a[i] - b[i]) * (a[i] - b[i]);
-    return std::sqrt(s / static_cast<double>(b.size()));
-}
 
 double printed_rmse(const std::string& out) {
     const std::size_t at = out.rfind(" RMSE = ");

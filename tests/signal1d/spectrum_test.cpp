@@ -166,6 +166,7 @@ TEST(SpectrumSelectionDeath, ACountAboveNIsRefused) {
     std::int32_t seed = RNG_SEED;
     EXPECT_EXIT(select_spectrum_samples(128, 1.01, &seed, {re.data(), im.data()}), testing::ExitedWithCode(1),
                 "^ Error : sampling rate asks for more samples than N \\[N 128, rate 1.010000\\]\\.\n$");
-    EXPECT_EXIT(spectrum_sample_count(128, std::nan("")), testing::ExitedWithCode(1), "rate nan");
+    EXPECT_EXIT(spectrum_sample_count(128, std::nan("")), testing::ExitedWithCode(1),
+                "^ Error : sampling rate not a number \\[nan\\]\\.\n$");
     EXPECT_EQ(spectrum_sample_count(128, 1.0 + 0.5 / 128.0), 128);
 }

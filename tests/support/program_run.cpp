@@ -87,6 +87,20 @@ program_run run_program(const std::string& name, const std::string& answers, fs:
     return run;
 }
 
+fs::path folder_with(const std::string& name, const std::vector<float>& image) {
+    const fs::path dir = fresh_run_folder();
+    write_f32_file(dir / name, image);
+    return dir;
+}
+
+fs::path folder_with(const std::string& name, const std::vector<double>& image) {
+    return folder_with(name, std::vector<float>(image.begin(), image.end()));
+}
+
+working_folder::working_folder(const fs::path& dir) : saved_(fs::current_path()) { fs::current_path(dir); }
+
+working_folder::~working_folder() { fs::current_path(saved_); }
+
 std::vector<float> read_f32_file(const fs::path& path) {
     const std::string bytes = read_text_file(path);
     std::vector<float> values(bytes.size() / sizeof(float));

@@ -26,6 +26,23 @@ program_run run_program(const std::string& name, const std::string& answers, std
 // Joins answers into dialogue input, each ended by "\n".
 std::string answers_of(const std::vector<std::string>& answers);
 
+// A fresh folder holding one raw float32 image (doubles are rounded to floats).
+std::filesystem::path folder_with(const std::string& name, const std::vector<float>& image);
+std::filesystem::path folder_with(const std::string& name, const std::vector<double>& image);
+
+// While it lives, the working folder is dir: in-process runs name their run
+// folders as the programs do (a plain name, used twice).
+class working_folder {
+   public:
+    explicit working_folder(const std::filesystem::path& dir);
+    ~working_folder();
+    working_folder(const working_folder&) = delete;
+    working_folder& operator=(const working_folder&) = delete;
+
+   private:
+    std::filesystem::path saved_;
+};
+
 // Raw float32 files and text files inside a run folder.
 std::vector<float> read_f32_file(const std::filesystem::path& path);
 void write_f32_file(const std::filesystem::path& path, const std::vector<float>& values);

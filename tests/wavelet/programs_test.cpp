@@ -7,6 +7,7 @@
 
 #include "program_run.h"
 #include "sparsity.h"
+#include "test_values.h"
 #include "wavelet.h"
 
 namespace fs = std::filesystem;
@@ -20,20 +21,6 @@ std::vector<float> smooth_fixture(int w, int h) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) v[y * w + x] = (x > w / 4 && x < 3 * w / 4 && y > h / 3 ? 1.0f : 0.2f) + noise(gen);
     return v;
-}
-
-fs::path folder_with(const std::string& name, const std::vector<float>& image) {
-    const fs::path dir = fresh_run_folder();
-    write_f32_file(dir / name, image);
-    return dir;
-}
-
-std::vector<double> as_doubles(const std::vector<float>& v) { return std::vector<double>(v.begin(), v.end()); }
-
-std::vector<float> as_floats(const std::vector<double>& v) {
-    std::vector<float> f(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) f[i] = static_cast<float>(v[i]);
-    return f;
 }
 
 }  // namespace

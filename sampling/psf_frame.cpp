@@ -1,4 +1,4 @@
-#include "psf_main.h"
+#include "psf_frame.h"
 
 #include <string>
 
@@ -7,47 +7,26 @@
 
 namespace {
 
-std::string psf_file(const char* pattern, const char* base) {
-    std::string name(pattern);
-    name.replace(name.find("%s"), 2, base);
-    return name;
-}
-
-void write_stage(const char* pattern, const psf_params& params, const double* values, std::size_t n) {
-    write_image_f32(psf_file(pattern, params.base).c_str(), values, n);
+void write_stage(const char* suffix, const psf_params& params, const double* values, std::size_t n) {
+    write_image_f32((std::string(params.base) + suffix).c_str(), values, n);
 }
 
 // Parameters that would stop the run half way are refused while nothing is written.
 void check_psf_params(const psf_params& params) {
+    // The sizes first: a default position outside a small image is not the cause.
+    check_fft_length("width", params.width);
+    check_fft_length("height", params.height);
     if (params.x0 < 0 || params.x0 >= params.width || params.y0 < 0 || params.y0 >= params.height) {
         const std::string where = "x " + std::to_string(params.x0) + ", y " + std::to_string(params.y0) + " in " +
                                   std::to_string(params.width) + " x " + std::to_string(params.height);
         fail("PSF position outside the image", where.c_str());
     }
-    check_fft_length("width", params.width);
-    check_fft_length("height", params.height);
     check_sampling_parameters(kspace_sampler::points, params.width, params.height, 1, params.rate, params.fwhm);
 }
 
 }  // namespace
 
-void psf_ask_params(const char* title, psf_params& params, bool wavelet) {
-    const param_entry table[] = {
-        text_param(" 1．出力データの主ファイル名    <float> ", params.base),
-        int_param(" 2．画像の幅　（x方向）", params.width),
-        int_param(" 3．画像の高さ（y方向）", params.height),
-        int_param(" 4．PSFのx座標         ", params.x0),
-        int_param(" 5．PSFのy座標         ", params.y0),
-        real_param(" 6．データ収集率 ", params.rate),
-        real_param(" 7．PDFの半値幅  ", params.fwhm),
-        int_param(" 8．Wavelet Index     (2-20, 偶数) ", params.wavelet_index),
-        int_param(" 9．多重解像度解析の深さ    (負数) ", params.mra_depth),
-    };
-    ask_params(title, table, wavelet ? 9 : 7);
-}
-
 int psf_main(const psf_program& program, const psf_params& params) {
-    program.ask_params();
     const psf_files& files = program.files;
     const std::size_t n = element_count(params.width, params.height);
     check_psf_params(params);

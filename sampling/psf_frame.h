@@ -6,15 +6,19 @@
 #include "core.h"
 
 struct psf_params {
-    param_text base;  // base of the output file names
-    int width, height;
-    int x0, y0;  // position of the unit impulse or coefficient
-    double rate, fwhm;
-    int wavelet_index, mra_depth;  // psf_wavelet only
+    param_text base = "";  // base of the output file names
+    int width = 0;
+    int height = 0;
+    int x0 = 0;  // position of the unit impulse or coefficient
+    int y0 = 0;
+    double rate = 0.0;
+    double fwhm = 0.0;
+    int wavelet_index = 0;  // psf_wavelet only
+    int mra_depth = 0;
 };
 
-// File-name patterns of the stages, "%s" taking the base name; a null pattern
-// means the program has no such stage.
+// File names of the stages: the base name, then the suffix; a null suffix means
+// the program has no such stage.
 struct psf_files {
     const char* impulse;
     const char* synthesised;
@@ -30,18 +34,13 @@ struct psf_files {
 using psf_transform = void (*)(double* re, const psf_params& params);
 
 struct psf_program {
-    void (*ask_params)();
     psf_files files;
     void (*check_params)(const psf_params& params);  // the transforms' own refusals, or null
     psf_transform synthesise;                        // before the sampling
     psf_transform analyse;                           // after the inverse FFT
 };
 
-// The dialogue of the point-spread programs: the base name, the sizes, the
-// position, rate and fwhm, and with `wavelet` the filter length and depth.
-void psf_ask_params(const char* title, psf_params& params, bool wavelet);
-
-// Runs the program with its parameters and returns 0. An impulse outside the
-// image, and sizes, rate or transform parameters the run would stop on, are
-// refused before anything is written.
+// Runs the program with the parameters of its dialogue and returns 0. Sizes the
+// FFT cannot take, an impulse outside the image, and rate or transform
+// parameters the run would stop on are refused before anything is written.
 int psf_main(const psf_program& program, const psf_params& params);

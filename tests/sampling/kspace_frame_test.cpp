@@ -1,4 +1,4 @@
-#include "sampling_main.h"
+#include "kspace_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,11 @@
-#include "pocs_main.h"
+#include "recon_frame.h"
 
-int pocs_main(const pocs_program& program, pocs_params& params) {
-    program.ask_params();
+#include "run_folder.h"
+
+int recon_main(const recon_program& program, recon_params params) {
     const bool volume = is_volume_sampler(program.sampler);
+    if (program.check_params != nullptr) program.check_params(params, volume);
+    settle_run_folder(params.folder);
     const std::size_t n = element_count(params.width, params.height, volume ? params.depth : 1);
     doubles reference = alloc_doubles(n);
     kspace_sampling k{alloc_doubles(n), alloc_doubles(n), alloc_doubles(n), alloc_doubles(n)};

@@ -7,11 +7,17 @@
 
 namespace {
 
-// The sampling that tvwcg_1d leaves in its folder before it iterates.
-constexpr const char* CG_SAMPLED_RE = "%s/%s_000_1re.img";
-constexpr const char* CG_SAMPLED_IM = "%s/%s_000_2im.img";
-constexpr const char* CG_SAMPLED_PDF = "%s/%s_000_3pdf.img";
-constexpr const char* CG_SAMPLED_MASK = "%s/%s_000_4vdr.img";
+void iterate_thresholded(const recon_input& input) {
+    const recon_params& p = input.params;
+    tvwcg_iterate(input.reference, input.re, input.im, p.width, p.height, p.threshold_ratio, p.iterations, p.zero_mode,
+                  p.folder, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+}
+
+void iterate_plain(const recon_input& input) {
+    const recon_params& p = input.params;
+    tvwcg_iterate(input.reference, input.re, input.im, p.width, p.height, p.iterations, p.zero_mode, p.folder,
+                  CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+}
 
 }  // namespace
 
@@ -25,10 +31,10 @@ void cg_keep_freed_memory() {
     mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 }
 
-int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band) {
+int tvwcg_1d_main(recon_params params, double band) {
     cg_keep_freed_memory();
-    ask_params();
     check_cg_sizes(params.width, params.height);
+    settle_run_folder(params.folder);
     const std::size_t n = element_count(params.width, params.height);
     doubles reference = alloc_doubles(n);
     kspace_sampling k{alloc_doubles(n), alloc_doubles(n), alloc_doubles(n), alloc_doubles(n)};
@@ -41,11 +47,12 @@ int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band)
     sample_kspace_rows_band(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), params.width, params.height,
                             params.rate, params.fwhm, band);
 
+    // The sampling, left in the folder before the iteration.
     make_run_folder(params.folder);
-    write_image_f32(run_file(CG_SAMPLED_RE, params.folder).c_str(), k.re.data(), n);
-    write_image_f32(run_file(CG_SAMPLED_IM, params.folder).c_str(), k.im.data(), n);
-    write_image_f32(run_file(CG_SAMPLED_PDF, params.folder).c_str(), k.pdf.data(), n);
-    write_image_f32(run_file(CG_SAMPLED_MASK, params.folder).c_str(), k.mask.data(), n);
+    write_image_f32(run_file(params.folder, "_000_1re.img").c_str(), k.re.data(), n);
+    write_image_f32(run_file(params.folder, "_000_2im.img").c_str(), k.im.data(), n);
+    write_image_f32(run_file(params.folder, "_000_3pdf.img").c_str(), k.pdf.data(), n);
+    write_image_f32(run_file(params.folder, "_000_4vdr.img").c_str(), k.mask.data(), n);
 
     print_step(CG_STEP);
     tvwcg_1d_iterate(reference.data(), k.re.data(), k.im.data(), params.width, params.height, params.iterations,
@@ -55,20 +62,10 @@ int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band)
     return 0;
 }
 
-int tvwcg_main(void (*ask_params)(), pocs_sampler sampler, void (*iterate)(const pocs_input& input),
-               pocs_params& params) {
+int tvwcg_main(kspace_sampler sampler, cg_variant variant, const recon_params& params) {
     cg_keep_freed_memory();
-    return pocs_main({ask_params, sampler, CG_STEP, iterate}, params);
-}
-
-void tvwcg_iterate_thr(const pocs_input& input) {
-    const pocs_params& p = input.params;
-    tvwcg_iterate(input.reference, input.re, input.im, p.width, p.height, p.threshold_ratio, p.iterations, p.zero_mode,
-                  p.folder, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
-}
-
-void tvwcg_iterate_plain(const pocs_input& input) {
-    const pocs_params& p = input.params;
-    tvwcg_iterate(input.reference, input.re, input.im, p.width, p.height, p.iterations, p.zero_mode, p.folder,
-                  CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+    return recon_main({.sampler = sampler,
+                       .last_step = CG_STEP,
+                       .iterate = variant == cg_variant::thresholded ? iterate_thresholded : iterate_plain},
+                      params);
 }
