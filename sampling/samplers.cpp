@@ -83,6 +83,7 @@ void check_width_parameter(double fwhm, long long target) {
 }
 
 long long sampling_target(long long units, double rate) {
+    check_rate_is_number(rate);
     const double target = static_cast<double>(units) * rate;
     if (!(target < static_cast<double>(units) + 1.0)) fail("sampling rate above 1", std::to_string(rate).c_str());
     return target < 1.0 ? 0 : static_cast<long long>(target);

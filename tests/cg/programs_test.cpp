@@ -180,6 +180,8 @@ TEST(CgPrograms, RefusalsComeBeforeTheFolderIsMade) {
         {"tvwcg_1d", answers_of({"missing.img", "r", "32", "32"}), " Error : file open [missing.img].\n"},
         {"tvwcg_1d", tvwcg_1d_answers("", "1.5"), " Error : central band share outside 0 to 1 [1.500000].\n"},
         {"tvwcg_1d", answers_of({"in.img", "r", "32", "32", "1.5"}), " Error : sampling rate above 1 [1.500000].\n"},
+        {"tvwcg_1d", answers_of({"in.img", "r/x"}), " Error : output folder name holds a \"/\" [r/x].\n"},
+        {"tvwcg_2d", answers_of({"in.img", "r/x", "32", "32"}), " Error : output folder name holds a \"/\" [r/x].\n"},
         {"tvwcg_2d", answers_of({"in.img", "r", "8", "8"}),
          " Error : multiresolution depth too deep for the size [depth -4, width 8].\n"},
         {"tvwcg_2d_thr", answers_of({"in.img", "r", "32", "32", "0.3", "0"}),

@@ -55,6 +55,9 @@ TEST(ImageF32Death, MissingFileShortFileAndUnwritablePathEndTheProgram) {
     write_f32_file(shorter, {1.0f, 2.0f, 3.0f});
     EXPECT_EXIT(read_image_f32(shorter.c_str(), buffer, 4), testing::ExitedWithCode(1),
                 "^ Error : file shorter than the image \\[" + shorter + "\\]\\.\n$");
+    // A folder opens like a file; reading it fails, which is no short image.
+    EXPECT_EXIT(read_image_f32(dir.c_str(), buffer, 4), testing::ExitedWithCode(1),
+                "^ Error : file read \\[" + dir.string() + "\\]\\.\n$");
     const std::string nowhere = (dir / "no_such_folder" / "x.img").string();
     EXPECT_EXIT(write_image_f32(nowhere.c_str(), buffer, 0), testing::ExitedWithCode(1),
                 "^ Error : file open \\[" + nowhere + "\\]\\.\n$");

@@ -201,4 +201,60 @@ TEST(PocsPrograms, ParametersTheSamplerCannotMeetLeaveNoFolder) {
     }
 }
 
+// The folder answer as a user types it: tab completion leaves a trailing "/".
+TEST(PocsPrograms, AFolderAnswerWithTrailingSlashesNamesTheFolder) {
+    for (const char* answer : {"run/", "run//"}) {
+        const program_run run = run_program("pocs_2d", answers_of({"", answer, "8", "8", "", "", "", "1"}),
+                                            folder_with("n012.img", make_phantom_2d(8, 8)));
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(list_files(run.dir), (std::vector<std::string>{"n012.img", "run"}));
+        EXPECT_EQ(list_files(run.dir / "run"),
+                  (std::vector<std::string>{"run000.img", "run000_fim.img", "run000_fre.img", "run001.img",
+                                            "run001_fim.img", "run001_fre.img", "run_rmse.txt"}));
+    }
+}
+
+// A folder name that cannot prefix its own files is refused right after the
+// dialogue: nothing is read, sampled, made or written.
+TEST(PocsPrograms, AFolderNameThatCannotPrefixItsFilesIsRefusedBeforeAnything) {
+    const struct {
+        const char* answer;
+        const char* err;
+    } cases[] = {
+        {"a/b", " Error : output folder name holds a \"/\" [a/b].\n"},
+        {"/", " Error : output folder name empty [].\n"},
+        {"taken", " Error : output folder name exists and is not a folder [taken].\n"},
+    };
+    for (const auto& c : cases) {
+        const fs::path dir = folder_with("n012.img", make_phantom_2d(8, 8));
+        write_f32_file(dir / "taken", {1.0f});
+        const program_run run = run_program("pocs_2d", answers_of({"", c.answer, "8", "8"}), dir);
+        EXPECT_EQ(run.status, 1) << c.answer;
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_TRUE(run.out.ends_with("] :\n")) << run.out;  // the dialogue, then no step
+        EXPECT_EQ(list_files(dir), (std::vector<std::string>{"n012.img", "taken"})) << c.answer;
+    }
+}
+
+// With both streams in one log, every step line comes before the progress of its step.
+TEST(PocsPrograms, ACombinedLogShowsTheStepsWhereTheyHappened) {
+    const program_run run = run_program_logged("pocs_2d", answers_of({"", "", "8", "8", "", "", "", "1"}),
+                                               folder_with("n012.img", make_phantom_2d(8, 8)));
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::size_t steps = run.out.find(STEPS);
+    ASSERT_NE(steps, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("\r --- 実行中 [000/001] ---"), steps + STEPS.size()) << run.out;
+    EXPECT_TRUE(run.out.ends_with(" --- 終　了 [001/001] ---\n")) << run.out;
+}
+
+// An input that opens but cannot be read (a folder) says so.
+TEST(PocsPrograms, AFolderGivenAsTheInputIsAReadError) {
+    const fs::path dir = fresh_run_folder();
+    fs::create_directory(dir / "n012.img");
+    const program_run run = run_program("pocs_2d", answers_of({"", "", "8", "8"}), dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, " Error : file read [n012.img].\n");
+    EXPECT_EQ(list_files(dir), std::vector<std::string>{"n012.img"});
+}
+
 }  // namespace

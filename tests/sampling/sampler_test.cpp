@@ -209,7 +209,8 @@ TEST(SamplersDeath, ParametersForWhichDrawingCannotEndAreRefused) {
     EXPECT_EXIT(run(kspace_sampler::points, 1.5, 0.5), testing::ExitedWithCode(1),
                 "^ Error : sampling rate above 1 \\[1\\.500000\\]\\.\n$");
     EXPECT_EXIT(run(kspace_sampler::rows, 1.07, 0.5), testing::ExitedWithCode(1), "sampling rate above 1");
-    EXPECT_EXIT(run(kspace_sampler::rows, std::nan(""), 0.5), testing::ExitedWithCode(1), "sampling rate above 1");
+    EXPECT_EXIT(run(kspace_sampler::rows, std::nan(""), 0.5), testing::ExitedWithCode(1),
+                "^ Error : sampling rate not a number \\[nan\\]\\.\n$");
     EXPECT_EXIT(run(kspace_sampler::points, 0.5, 0.0), testing::ExitedWithCode(1),
                 "^ Error : PDF half width must be finite and non-zero \\[0\\.000000\\]\\.\n$");
     EXPECT_EXIT(run(kspace_sampler::rows, 0.5, std::nan("")), testing::ExitedWithCode(1), "PDF half width");

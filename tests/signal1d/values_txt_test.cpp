@@ -77,6 +77,8 @@ TEST(ValuesTxtDeath, ShortFileAndUnwritablePathEndTheProgram) {
     const std::string nothing = (dir / "nothing.txt").string();
     write_text(nothing, "");
     EXPECT_EXIT(read_values_txt(nothing.c_str(), back, 1), testing::ExitedWithCode(1), "0 of 1 values");
+    EXPECT_EXIT(read_values_txt(dir.c_str(), back, 1), testing::ExitedWithCode(1),
+                "^ Error : file read \\[" + dir.string() + "\\]\\.\n$");  // a folder opens, but cannot be read
     const std::string nowhere = (dir / "no_such_folder" / "x.txt").string();
     EXPECT_EXIT(write_values_txt(nowhere.c_str(), back, 0), testing::ExitedWithCode(1),
                 "^ Error : file open \\[" + nowhere + "\\]\\.\n$");

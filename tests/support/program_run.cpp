@@ -43,7 +43,8 @@ std::string read_text_file(const fs::path& path) {
 namespace {
 
 // Starts the program in dir with its three streams on the given files, without
-// a shell, and waits for it.
+// a shell, and waits for it. The same file for out and err is one shared stream,
+// as "> log 2>&1" gives it.
 int run_in_folder(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& dir,
                   const fs::path& in, const fs::path& out, const fs::path& err) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -53,8 +54,9 @@ int run_in_folder(const fs::path& program, const std::vector<std::string>& argum
     const pid_t pid = fork();
     if (pid < 0) return -1;
     if (pid == 0) {
-        const int streams[3] = {open(in.c_str(), O_RDONLY), open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644),
-                                open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+        const int out_file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int streams[3] = {open(in.c_str(), O_RDONLY), out_file,
+                                err == out ? out_file : open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
         for (int s = 0; s < 3; ++s)
             if (streams[s] < 0 || dup2(streams[s], s) < 0) _exit(126);
         if (chdir(dir.c_str()) != 0) _exit(126);
@@ -67,24 +69,33 @@ int run_in_folder(const fs::path& program, const std::vector<std::string>& argum
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 }
 
-}  // namespace
-
-program_run run_program(const std::string& name, const std::string& answers, fs::path dir,
-                        const std::vector<std::string>& arguments) {
+program_run run_with_streams(const std::string& name, const std::string& answers, fs::path dir,
+                             const std::vector<std::string>& arguments, bool one_log) {
     if (dir.empty()) dir = fresh_run_folder();
     const fs::path input = dir / ".stdin";
     const fs::path out = dir / ".stdout";
-    const fs::path err = dir / ".stderr";
+    const fs::path err = one_log ? out : dir / ".stderr";
     std::ofstream(input, std::ios::binary) << answers;
     program_run run;
     run.status = run_in_folder(fs::path(CSMRI_BIN_DIR) / name, arguments, dir, input, out, err);
     run.out = read_text_file(out);
-    run.err = read_text_file(err);
+    if (!one_log) run.err = read_text_file(err);
     run.dir = dir;
     fs::remove(input);
     fs::remove(out);
     fs::remove(err);
     return run;
+}
+
+}  // namespace
+
+program_run run_program(const std::string& name, const std::string& answers, fs::path dir,
+                        const std::vector<std::string>& arguments) {
+    return run_with_streams(name, answers, std::move(dir), arguments, false);
+}
+
+program_run run_program_logged(const std::string& name, const std::string& answers, fs::path dir) {
+    return run_with_streams(name, answers, std::move(dir), {}, true);
 }
 
 fs::path folder_with(const std::string& name, const std::vector<float>& image) {

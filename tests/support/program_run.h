@@ -23,6 +23,10 @@ std::filesystem::path fresh_run_folder();
 program_run run_program(const std::string& name, const std::string& answers, std::filesystem::path dir = {},
                         const std::vector<std::string>& arguments = {});
 
+// The same with standard output and standard error in one file, as "> log 2>&1"
+// gives it: `out` holds that log, `err` stays empty.
+program_run run_program_logged(const std::string& name, const std::string& answers, std::filesystem::path dir = {});
+
 // Joins answers into dialogue input, each ended by "\n".
 std::string answers_of(const std::vector<std::string>& answers);
 
