@@ -16,8 +16,7 @@ constexpr std::int32_t RNG_DIVISOR = 67108864;
 constexpr double RNG_SCALE = 4.656612875245797e-10;
 constexpr double RNG_CEILING = 0.99999988;
 
-// 16807·s mod (2^31 − 1) without leaving 32 bits. Seeds outside (0, 2^31 − 1)
-// are brought into range first so that the generator never overflows.
+// 16807·s mod (2^31 − 1) without leaving 32 bits, for s in 1 … 2^31 − 2.
 std::int32_t next_state(std::int32_t s) {
     const std::int32_t k = s / RNG_QUOTIENT;
     std::int32_t next = RNG_MULTIPLIER * (s - k * RNG_QUOTIENT) - RNG_REMAINDER * k;
@@ -30,8 +29,8 @@ std::int32_t next_state(std::int32_t s) {
 double draw_uniform(std::int32_t* seed) {
     if (*seed <= 0 || rng.last == 0) {
         // -s restarts the generator from s; a positive seed (or 0) starts from 1.
-        // Magnitudes at or above the modulus (never passed by the programs) are
-        // reduced into the generator's range.
+        // A magnitude at or above the modulus (never passed by the programs)
+        // starts from 1 too, so that every state stays in next_state's range.
         std::int32_t start = (*seed < 0 && *seed != INT32_MIN) ? -*seed : 1;
         if (start >= RNG_MODULUS) start = 1;
         *seed = start;
@@ -41,7 +40,7 @@ double draw_uniform(std::int32_t* seed) {
         }
         rng.last = rng.shuffle[0];
     }
-    if (*seed >= RNG_MODULUS) *seed %= RNG_MODULUS;
+    if (*seed >= RNG_MODULUS) *seed %= RNG_MODULUS;  // a caller's seed beyond the range, brought into it
     *seed = next_state(*seed);
     const int j = rng.last / RNG_DIVISOR;
     const std::int32_t y = rng.shuffle[j];
