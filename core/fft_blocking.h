@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "core.h"
+#include "simd.h"
 
 struct fft_blocking {
     std::size_t width;  // lines transformed together, a multiple of LANES

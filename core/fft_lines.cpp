@@ -248,12 +248,13 @@ void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t s
     const bool scale = dir == -1;
     const double inverse_n = 1.0 / static_cast<double>(n);
 
-    const std::size_t ld = blocking.width;
+    const std::size_t most = std::max(LANES, blocking.width / LANES * LANES);
+    const std::size_t ld = most;
     std::vector<double> scratch(2 * n * ld);
-    std::vector<std::size_t> starts(blocking.width);
+    std::vector<std::size_t> starts(most);
     std::size_t line = 0;
     while (line_count - line >= LANES) {
-        const std::size_t width = std::min(blocking.width, (line_count - line) / LANES * LANES);
+        const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
         const line_block b{scratch.data(), scratch.data() + n * ld, ld, width};
         bool adjacent = true;
         for (std::size_t l = 0; l < width; ++l) {
