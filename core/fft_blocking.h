@@ -12,8 +12,8 @@ struct fft_blocking {
     std::size_t leaf;   // sub-transforms of at most this many elements run their last stages in one go
 };
 
-// The grouping a pass over lines of this length uses, for lines of unit stride or not.
-fft_blocking choose_fft_blocking(int length, bool unit_stride);
+// The grouping a pass uses, for lines of unit stride (rows) or not (columns).
+fft_blocking choose_fft_blocking(bool unit_stride);
 
 // fft_centred_pass with a given grouping.
 void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines,

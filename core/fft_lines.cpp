@@ -206,27 +206,106 @@ void scatter_rows(line_block b, double* re, double* im, const std::size_t* start
         }
 }
 
-// Scatter scaled by 1/n: n is a power of two, so 1/n is exact and x·(1/n) is x/n to the bit.
+// Lines whose starts are neighbours (columns): element k of every line is one run
+// of `width` values, copied whole. The rows of later elements are fetched ahead,
+// for they lie a page or more apart and no hardware prefetcher follows them.
+constexpr std::size_t FETCH_AHEAD = 8;
+
+FFT_INLINE void fetch_run(const double* p, std::size_t width, int write) {
+    for (std::size_t v = 0; v < width; v += 8) {
+        if (write != 0)
+            __builtin_prefetch(p + v, 1);
+        else
+            __builtin_prefetch(p + v, 0);
+    }
+}
+
 CSMRI_CLONES("avx512f", "avx2", "default")
-void copy_scaled(double* to, const double* from, std::size_t count, double scale) {
-    for (std::size_t e = 0; e < count; ++e) to[e] = from[e] * scale;
+void gather_runs(line_block b, const double* re, const double* im, const std::size_t* offsets, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + FETCH_AHEAD < n) {
+            fetch_run(re + offsets[k + FETCH_AHEAD], b.width, 0);
+            fetch_run(im + offsets[k + FETCH_AHEAD], b.width, 0);
+        }
+        const double* from_re = re + offsets[k];
+        const double* from_im = im + offsets[k];
+        double* to_re = b.re + k * b.ld;
+        double* to_im = b.im + k * b.ld;
+        for (std::size_t v = 0; v < b.width; v += LANES) {
+            lanes x, y;
+            load(x, from_re + v);
+            load(y, from_im + v);
+            store(to_re + v, x);
+            store(to_im + v, y);
+        }
+    }
+}
+
+// The transformed block back as runs: element k from place bitrev[k], scaled when asked.
+// n is a power of two, so 1/n is exact and x·(1/n) is x/n to the bit.
+CSMRI_CLONES("avx512f", "avx2", "default")
+void scatter_runs(line_block b, double* re, double* im, const std::size_t* offsets, std::size_t n, const int* bitrev,
+                  bool scale, double inverse_n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + FETCH_AHEAD < n) {
+            fetch_run(re + offsets[k + FETCH_AHEAD], b.width, 1);
+            fetch_run(im + offsets[k + FETCH_AHEAD], b.width, 1);
+        }
+        const std::size_t from = static_cast<std::size_t>(bitrev[k]) * b.ld;
+        double* to_re = re + offsets[k];
+        double* to_im = im + offsets[k];
+        for (std::size_t v = 0; v < b.width; v += LANES) {
+            lanes x, y;
+            load(x, b.re + from + v);
+            load(y, b.im + from + v);
+            if (scale) {
+                x = x * inverse_n;
+                y = y * inverse_n;
+            }
+            store(to_re + v, x);
+            store(to_im + v, y);
+        }
+    }
+}
+
+// Any other lines, lane by lane.
+void gather_lanes(line_block b, const double* re, const double* im, const std::size_t* starts,
+                  const std::size_t* offsets, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t l = 0; l < b.width; ++l) {
+            b.re[k * b.ld + l] = re[starts[l] + offsets[k]];
+            b.im[k * b.ld + l] = im[starts[l] + offsets[k]];
+        }
+}
+
+void scatter_lanes(line_block b, double* re, double* im, const std::size_t* starts, const std::size_t* offsets,
+                   std::size_t n, const int* bitrev, bool scale, double inverse_n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t from = static_cast<std::size_t>(bitrev[k]) * b.ld;
+        for (std::size_t l = 0; l < b.width; ++l) {
+            const double x = b.re[from + l], y = b.im[from + l];
+            re[starts[l] + offsets[k]] = scale ? x * inverse_n : x;
+            im[starts[l] + offsets[k]] = scale ? y * inverse_n : y;
+        }
+    }
 }
 
 }  // namespace
 
-fft_blocking choose_fft_blocking(int length, bool unit_stride) {
+fft_blocking choose_fft_blocking(bool unit_stride) {
     constexpr std::size_t leaf_bytes = 1 << 14;  // a leaf and its neighbours stay in L1
-    const std::size_t n = static_cast<std::size_t>(std::max(length, 1));
-    // Rows are read four at a time whatever the width; columns are read a run of
-    // `width` neighbours per row, so wide blocks make each cache line and page visited count.
-    const std::size_t width = unit_stride ? 8 : n >= 2048 ? 128 : 64;
+    // Rows are read four at a time whatever the width, and eight keep the block of
+    // the longest rows in L2; columns are read a run of `width` neighbours per row,
+    // so wide blocks make each cache line and page visited count (64 measured best
+    // from 128 to 4096 rows: wider ones leave L2).
+    const std::size_t width = unit_stride ? 8 : 64;
     std::size_t leaf = 2;
     while (2 * leaf * width * 2 * sizeof(double) <= leaf_bytes) leaf *= 2;
     return {width, leaf};
 }
 
 void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines) {
-    fft_centred_pass(dir, re, im, length, stride, lines, choose_fft_blocking(length, stride == 1));
+    fft_centred_pass(dir, re, im, length, stride, lines, choose_fft_blocking(stride == 1));
 }
 
 void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines,
@@ -249,59 +328,34 @@ void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t s
     const double inverse_n = 1.0 / static_cast<double>(n);
 
     const std::size_t most = std::max(LANES, blocking.width / LANES * LANES);
-    const std::size_t ld = most;
-    std::vector<double> scratch(2 * n * ld);
+    // Padded so that elements a power of two apart do not all fall in the same cache
+    // sets, the imaginary half one cache line further for the same reason.
+    const std::size_t ld = most + LANES;
+    const std::size_t im_at = n * ld + 8;
+    std::vector<double> scratch(im_at + n * ld);
     std::vector<std::size_t> starts(most);
     std::size_t line = 0;
     while (line_count - line >= LANES) {
         const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
-        const line_block b{scratch.data(), scratch.data() + n * ld, ld, width};
+        const line_block b{scratch.data(), scratch.data() + im_at, ld, width};
         bool adjacent = true;
         for (std::size_t l = 0; l < width; ++l) {
             starts[l] = line_start(line + l);
             adjacent = adjacent && starts[l] == starts[0] + l;
         }
-        const bool rows = stride == 1 && n >= 8;
-        if (rows) {
+        if (stride == 1 && n >= 8) {
             gather_rows(b, re, im, starts.data(), n);
-        } else if (adjacent) {
-            for (std::size_t k = 0; k < n; ++k) {
-                std::memcpy(b.re + k * ld, re + starts[0] + exchanged[k], width * sizeof(double));
-                std::memcpy(b.im + k * ld, im + starts[0] + exchanged[k], width * sizeof(double));
-            }
-        } else {
-            for (std::size_t k = 0; k < n; ++k)
-                for (std::size_t l = 0; l < width; ++l) {
-                    b.re[k * ld + l] = re[starts[l] + exchanged[k]];
-                    b.im[k * ld + l] = im[starts[l] + exchanged[k]];
-                }
-        }
-        transform_block(b, n, blocking.leaf, t);
-        // Element k of the transform sits at bitrev[k] in the scratch.
-        if (rows) {
+            transform_block(b, n, blocking.leaf, t);
             scatter_rows(b, re, im, starts.data(), n, tables.bitrev.data(), scale, inverse_n);
-            line += width;
-            continue;
-        }
-        for (std::size_t k = 0; k < n; ++k) {
-            const std::size_t from = static_cast<std::size_t>(tables.bitrev[k]) * ld;
-            if (adjacent) {
-                double* to_re = re + starts[0] + exchanged[k];
-                double* to_im = im + starts[0] + exchanged[k];
-                if (scale) {
-                    copy_scaled(to_re, b.re + from, width, inverse_n);
-                    copy_scaled(to_im, b.im + from, width, inverse_n);
-                } else {
-                    std::memcpy(to_re, b.re + from, width * sizeof(double));
-                    std::memcpy(to_im, b.im + from, width * sizeof(double));
-                }
-            } else {
-                for (std::size_t l = 0; l < width; ++l) {
-                    const double vr = b.re[from + l], vi = b.im[from + l];
-                    re[starts[l] + exchanged[k]] = scale ? vr * inverse_n : vr;
-                    im[starts[l] + exchanged[k]] = scale ? vi * inverse_n : vi;
-                }
-            }
+        } else if (adjacent) {
+            gather_runs(b, re + starts[0], im + starts[0], exchanged.data(), n);
+            transform_block(b, n, blocking.leaf, t);
+            scatter_runs(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), scale,
+                         inverse_n);
+        } else {
+            gather_lanes(b, re, im, starts.data(), exchanged.data(), n);
+            transform_block(b, n, blocking.leaf, t);
+            scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale, inverse_n);
         }
         line += width;
     }

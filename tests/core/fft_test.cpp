@@ -251,13 +251,12 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
 }
 
 TEST(FftPass, EveryChosenGroupingIsUsable) {
-    for (int length = 1; length <= 1 << 20; length *= 2)
-        for (bool unit_stride : {true, false}) {
-            const fft_blocking b = choose_fft_blocking(length, unit_stride);
-            EXPECT_GE(b.width, LANES);
-            EXPECT_EQ(b.width % LANES, 0u) << length;
-            EXPECT_GE(b.leaf, 2u) << length;
-        }
+    for (bool unit_stride : {true, false}) {
+        const fft_blocking b = choose_fft_blocking(unit_stride);
+        EXPECT_GE(b.width, LANES);
+        EXPECT_EQ(b.width % LANES, 0u);
+        EXPECT_GE(b.leaf, 2u);
+    }
 }
 
 TEST(Fft3d, DepthOneEqualsTheTwoDimensionalTransformAndImpulseIsFlat) {
