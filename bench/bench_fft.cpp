@@ -1,8 +1,8 @@
 // Centred FFTs from 128² to 4096² and at 128³ and 256³, one thread, a forward and
 // an inverse transform per iteration; where FFTW is installed the same sizes run
 // through it (FFTW_MEASURE plans, in place) in the same benchmark run for comparison.
-// The counter ns_per_NlogN is the time of one round trip over N·log2 N, N the
-// element count, so that sizes can be compared with each other.
+// The counter time_per_NlogN is the time of one round trip over N·log2 N, N the
+// element count (shown in ns), so that sizes can be compared with each other.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -30,8 +30,8 @@ std::size_t element_count(int n, int rank) {
 
 void count_n_log_n(benchmark::State& state, std::size_t count) {
     const double n = static_cast<double>(count);
-    state.counters["ns_per_NlogN"] = benchmark::Counter(
-        n * std::log2(n) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["time_per_NlogN"] = benchmark::Counter(
+        n * std::log2(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_fft_2d_centred(benchmark::State& state) {
