@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
 #include "core.h"
+#include "fft_blocking.h"
 #include "sampling.h"
 
 namespace {
@@ -80,6 +82,29 @@ void plain_centred_3d(int dir, double* re, double* im, int w, int h, int d) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) line(y * W + x);
     });
+}
+
+// One centred pass line by line with the scalar fft_1d: the form every grouping must reproduce.
+void plain_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines) {
+    std::vector<double> st(length / 2), ct(length / 2), lr(length), li(length);
+    std::vector<int> br(length);
+    make_fft_tables(length, st.data(), ct.data(), br.data());
+    const int half = length / 2;
+    for (std::size_t o = 0; o < lines.outer_count; ++o)
+        for (std::size_t i = 0; i < lines.inner_count; ++i) {
+            const std::size_t start = o * lines.outer_step + i * lines.inner_step;
+            for (int k = 0; k < length; ++k) {
+                const std::size_t at = start + static_cast<std::size_t>((k + half) % length) * stride;
+                lr[k] = re[at];
+                li[k] = im[at];
+            }
+            fft_1d(dir, length, lr.data(), li.data(), st.data(), ct.data(), br.data());
+            for (int k = 0; k < length; ++k) {
+                const std::size_t at = start + static_cast<std::size_t>((k + half) % length) * stride;
+                re[at] = lr[k];
+                im[at] = li[k];
+            }
+        }
 }
 
 std::vector<double> ramp(std::size_t n, double scale) {
@@ -160,7 +185,8 @@ TEST(FftCentred, LengthTwoSwapsHalvesAroundTheSumAndDifference) {
 }
 
 TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
-    for (auto [w, h] : {std::pair{32, 16}, std::pair{1, 8}, std::pair{64, 64}, std::pair{8, 1}}) {
+    for (auto [w, h] : {std::pair{32, 16}, std::pair{1, 8}, std::pair{64, 64}, std::pair{8, 1}, std::pair{2, 128},
+                        std::pair{128, 2}, std::pair{256, 32}, std::pair{16, 512}}) {
         std::vector<double> re = ramp(w * h, 0.11), im = ramp(w * h, 0.05);
         std::vector<double> pre = re, pim = im;
         const std::vector<double> ore = re;
@@ -172,6 +198,64 @@ TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
         plain_centred_2d(-1, pre.data(), pim.data(), w, h);
         EXPECT_EQ(re, pre);
         for (int i = 0; i < w * h; ++i) EXPECT_NEAR(re[i], ore[i], 1e-13);
+    }
+}
+
+// Each case sends small lines down one way through the blocked pass: rows gathered
+// four by four (unit stride, length at least 8), runs of neighbouring lines
+// copied whole (columns), lines that are neither (read lane by lane), full blocks,
+// a narrower last block, lines left over for the scalar transform, spans split
+// down to a leaf of two or not split at all, odd and even stage counts.
+struct pass_case {
+    const char* name;
+    int length;
+    std::size_t stride;
+    centred_lines lines;
+    fft_blocking blocking;
+};
+
+TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
+    const pass_case cases[] = {
+        {"rows, one block of 4 and 2 left", 16, 1, {6, 16, 1, 0}, {8, 2}},
+        {"rows, blocks of 8 and 4 and 1 left", 32, 1, {13, 32, 1, 0}, {8, 4}},
+        {"rows of 8, split to leaves of 2", 8, 1, {8, 8, 1, 0}, {8, 2}},
+        {"rows of 128, no split", 128, 1, {12, 128, 1, 0}, {8, 128}},
+        {"rows of 256, leaves of 16", 256, 1, {16, 256, 1, 0}, {16, 16}},
+        {"rows of 4, read lane by lane", 4, 1, {9, 4, 1, 0}, {8, 2}},
+        {"rows of 2", 2, 1, {8, 2, 1, 0}, {8, 2}},
+        {"rows of 1", 1, 1, {8, 1, 1, 0}, {8, 2}},
+        {"rows spaced wider than their length", 16, 1, {4, 40, 2, 20}, {8, 4}},
+        {"columns, blocks of 16 and 12 and 2 left", 64, 30, {30, 1, 1, 0}, {16, 8}},
+        {"columns of 32, one block of 64, split to 2", 32, 64, {64, 1, 1, 0}, {64, 2}},
+        {"columns of 128 in runs of 128", 128, 128, {128, 1, 1, 0}, {128, 4}},
+        {"columns of 8 in runs of 4, read lane by lane", 8, 4, {3, 32, 4, 1}, {8, 2}},
+        {"columns of 2", 2, 16, {16, 1, 1, 0}, {16, 2}},
+        {"columns of 1", 1, 16, {16, 1, 1, 0}, {16, 2}},
+    };
+    for (const pass_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t extent = 0;
+        for (std::size_t o = 0; o < c.lines.outer_count; ++o)
+            for (std::size_t i = 0; i < c.lines.inner_count; ++i)
+                extent = std::max(extent, o * c.lines.outer_step + i * c.lines.inner_step +
+                                              static_cast<std::size_t>(c.length - 1) * c.stride + 1);
+        std::vector<double> re = ramp(extent, 0.29), im = ramp(extent, 0.61);
+        std::vector<double> pre = re, pim = im;
+        for (int dir : {+1, -1, +1}) {
+            fft_centred_pass(dir, re.data(), im.data(), c.length, c.stride, c.lines, c.blocking);
+            plain_centred_pass(dir, pre.data(), pim.data(), c.length, c.stride, c.lines);
+            ASSERT_EQ(re, pre) << "dir " << dir;
+            ASSERT_EQ(im, pim) << "dir " << dir;
+        }
+    }
+}
+
+TEST(FftPass, EveryChosenGroupingIsUsable) {
+    for (bool unit_stride : {true, false}) {
+        const fft_blocking b = choose_fft_blocking(unit_stride);
+        EXPECT_GE(b.width, LANES);
+        EXPECT_EQ(b.width % LANES, 0u);
+        EXPECT_GE(b.leaf, 2u);
     }
 }
 
@@ -196,7 +280,8 @@ TEST(Fft3d, DepthOneEqualsTheTwoDimensionalTransformAndImpulseIsFlat) {
 
 TEST(Fft3d, BatchedPassesEqualThePlainLineByLineTransformBitForBit) {
     // Sizes with line counts that are and are not multiples of the batch.
-    for (auto [w, h, d] : {std::tuple{8, 4, 16}, std::tuple{16, 16, 16}, std::tuple{2, 2, 2}, std::tuple{32, 1, 4}}) {
+    for (auto [w, h, d] : {std::tuple{8, 4, 16}, std::tuple{16, 16, 16}, std::tuple{2, 2, 2}, std::tuple{32, 1, 4},
+                           std::tuple{4, 8, 2}, std::tuple{1, 2, 64}, std::tuple{64, 2, 1}, std::tuple{2, 32, 8}}) {
         std::vector<double> re = ramp(w * h * d, 0.37), im = ramp(w * h * d, 0.13);
         std::vector<double> pre = re, pim = im;
         for (int dir : {+1, -1}) {

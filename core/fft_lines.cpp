@@ -1,0 +1,375 @@
+// The centred passes: lines gathered a block at a time into scratch, lane b of
+// element k at [k·ld + b], transformed there with exactly the butterflies of
+// fft_1d on every lane, and scattered back. Only the order of the work differs
+// from fft_1d: within a stage the butterflies are independent, two stages are
+// taken in one sweep over the data, and after a stage the two halves of a span are
+// independent transforms, so large spans are split depth first until a piece fits
+// in the first-level cache. The exchange of halves, the bit-reversal permutation
+// and the inverse's scaling are done by the gather and the scatter.
+#include <algorithm>
+#include <cstring>
+
+#include "core.h"
+#include "fft_blocking.h"
+#include "simd.h"
+
+namespace {
+
+#define FFT_INLINE inline __attribute__((always_inline))
+
+// Scratch of a block: `width` lines, element k of line b at [k·ld + b].
+struct line_block {
+    double* re;
+    double* im;
+    std::size_t ld;
+    std::size_t width;
+};
+
+// Twiddles of one pass: ws[k] = dir·sin_tbl[k], wc[k] = cos_tbl[k].
+struct twiddles {
+    const double* ws;
+    const double* wc;
+};
+
+// Through memcpy, for pointers of any alignment; by reference, for no vector
+// passes through a function boundary of the baseline form.
+FFT_INLINE void load(lanes& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+FFT_INLINE void store(double* p, const lanes& v) { std::memcpy(p, &v, sizeof v); }
+
+// The butterfly of fft_1d on every lane: a becomes a + b, b becomes (a − b) turned by w.
+FFT_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, double ws, double wc) {
+    const lanes dr = ar - br;
+    const lanes di = ai - bi;
+    ar = ar + br;
+    ai = ai + bi;
+    br = di * ws + dr * wc;
+    bi = di * wc - dr * ws;
+}
+
+// Elements a and a + half, twiddle k.
+FFT_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, twiddles t, std::size_t k) {
+    double* pr = b.re + a * b.ld;
+    double* pi = b.im + a * b.ld;
+    double* qr = pr + half * b.ld;
+    double* qi = pi + half * b.ld;
+    const double ws = t.ws[k], wc = t.wc[k];
+    for (std::size_t v = 0; v < b.width; v += LANES) {
+        lanes ar, ai, br, bi;
+        load(ar, pr + v);
+        load(ai, pi + v);
+        load(br, qr + v);
+        load(bi, qi + v);
+        butterfly(ar, ai, br, bi, ws, wc);
+        store(pr + v, ar);
+        store(pi + v, ai);
+        store(qr + v, br);
+        store(qi + v, bi);
+    }
+}
+
+// Two stages in one sweep over a span of m = 4q elements from j, twiddle stride s:
+// element i of each quarter goes through the first stage's butterflies (i, i + 2q)
+// and (i + q, i + 3q), then the next stage's (i, i + q) and (i + 2q, i + 3q).
+FFT_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t) {
+    const std::size_t q = m / 4;
+    const std::size_t step = q * b.ld;
+    for (std::size_t i = 0; i < q; ++i) {
+        const double ws1 = t.ws[i * s], wc1 = t.wc[i * s];
+        const double ws2 = t.ws[(i + q) * s], wc2 = t.wc[(i + q) * s];
+        const double ws3 = t.ws[2 * i * s], wc3 = t.wc[2 * i * s];
+        double* r = b.re + (j + i) * b.ld;
+        double* m_im = b.im + (j + i) * b.ld;
+        for (std::size_t v = 0; v < b.width; v += LANES) {
+            double* r0 = r + v;
+            double* i0 = m_im + v;
+            lanes ar, ai, br, bi, cr, ci, dr, di;
+            load(ar, r0);
+            load(ai, i0);
+            load(br, r0 + step);
+            load(bi, i0 + step);
+            load(cr, r0 + 2 * step);
+            load(ci, i0 + 2 * step);
+            load(dr, r0 + 3 * step);
+            load(di, i0 + 3 * step);
+            butterfly(ar, ai, cr, ci, ws1, wc1);
+            butterfly(br, bi, dr, di, ws2, wc2);
+            butterfly(ar, ai, br, bi, ws3, wc3);
+            butterfly(cr, ci, dr, di, ws3, wc3);
+            store(r0, ar);
+            store(i0, ai);
+            store(r0 + step, br);
+            store(i0 + step, bi);
+            store(r0 + 2 * step, cr);
+            store(i0 + 2 * step, ci);
+            store(r0 + 3 * step, dr);
+            store(i0 + 3 * step, di);
+        }
+    }
+}
+
+// Every remaining stage of the span of m elements from j, twiddle stride s, stage by stage.
+FFT_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t) {
+    std::size_t span = m;
+    for (; span >= 4; span /= 4, s *= 4)
+        for (std::size_t p = j; p < j + m; p += span) stage_pair(b, p, span, s, t);
+    if (span == 2)
+        for (std::size_t p = j; p < j + m; p += 2) butterfly_pair(b, p, 1, t, 0);
+}
+
+// The stages of fft_1d on every line of the block, spans split depth first down to leaf elements.
+CSMRI_CLONES("avx512f", "avx2", "default")
+void transform_block(line_block b, std::size_t n, std::size_t leaf, twiddles t) {
+    struct span {
+        std::size_t j, m, s;
+    };
+    span pending[3 * 8 * sizeof(std::size_t) + 1];
+    std::size_t top = 0;
+    pending[top++] = {0, n, 1};
+    while (top > 0) {
+        const span u = pending[--top];
+        if (u.m <= leaf || u.m < 8) {
+            finish_span(b, u.j, u.m, u.s, t);
+            continue;
+        }
+        stage_pair(b, u.j, u.m, u.s, t);
+        const std::size_t q = u.m / 4;
+        for (std::size_t k = 4; k-- > 0;) pending[top++] = {u.j + k * q, q, 4 * u.s};
+    }
+}
+
+// Four vectors of four lanes turned about their diagonal: lane j of vector i becomes lane i of vector j.
+FFT_INLINE void transpose4(lanes& a0, lanes& a1, lanes& a2, lanes& a3) {
+    const lanes u0 = __builtin_shufflevector(a0, a1, 0, 4, 2, 6);
+    const lanes u1 = __builtin_shufflevector(a0, a1, 1, 5, 3, 7);
+    const lanes u2 = __builtin_shufflevector(a2, a3, 0, 4, 2, 6);
+    const lanes u3 = __builtin_shufflevector(a2, a3, 1, 5, 3, 7);
+    a0 = __builtin_shufflevector(u0, u2, 0, 1, 4, 5);
+    a1 = __builtin_shufflevector(u1, u3, 0, 1, 4, 5);
+    a2 = __builtin_shufflevector(u0, u2, 2, 3, 6, 7);
+    a3 = __builtin_shufflevector(u1, u3, 2, 3, 6, 7);
+}
+
+// Lines of unit stride into the block, four lines by four elements at a time.
+// Needs n ≥ 8, so that the exchanged places of four elements from a multiple of
+// four are four neighbours.
+CSMRI_CLONES("avx512f", "avx2", "default")
+void gather_rows(line_block b, const double* re, const double* im, const std::size_t* starts, std::size_t n) {
+    const std::size_t half = n / 2;
+    for (std::size_t l = 0; l < b.width; l += LANES)
+        for (std::size_t k = 0; k < n; k += 4) {
+            const std::size_t p = (k + half) & (n - 1);
+            for (int part = 0; part < 2; ++part) {
+                const double* from = part == 0 ? re : im;
+                double* to = (part == 0 ? b.re : b.im) + k * b.ld + l;
+                lanes a0, a1, a2, a3;
+                load(a0, from + starts[l] + p);
+                load(a1, from + starts[l + 1] + p);
+                load(a2, from + starts[l + 2] + p);
+                load(a3, from + starts[l + 3] + p);
+                transpose4(a0, a1, a2, a3);
+                store(to, a0);
+                store(to + b.ld, a1);
+                store(to + 2 * b.ld, a2);
+                store(to + 3 * b.ld, a3);
+            }
+        }
+}
+
+// The transformed block back into lines of unit stride: element k from place bitrev[k], scaled when asked.
+CSMRI_CLONES("avx512f", "avx2", "default")
+void scatter_rows(line_block b, double* re, double* im, const std::size_t* starts, std::size_t n, const int* bitrev,
+                  bool scale, double inverse_n) {
+    const std::size_t half = n / 2;
+    for (std::size_t l = 0; l < b.width; l += LANES)
+        for (std::size_t k = 0; k < n; k += 4) {
+            const std::size_t p = (k + half) & (n - 1);
+            for (int part = 0; part < 2; ++part) {
+                const double* from = (part == 0 ? b.re : b.im) + l;
+                double* to = part == 0 ? re : im;
+                lanes a0, a1, a2, a3;
+                load(a0, from + static_cast<std::size_t>(bitrev[k]) * b.ld);
+                load(a1, from + static_cast<std::size_t>(bitrev[k + 1]) * b.ld);
+                load(a2, from + static_cast<std::size_t>(bitrev[k + 2]) * b.ld);
+                load(a3, from + static_cast<std::size_t>(bitrev[k + 3]) * b.ld);
+                transpose4(a0, a1, a2, a3);
+                if (scale) {
+                    a0 = a0 * inverse_n;
+                    a1 = a1 * inverse_n;
+                    a2 = a2 * inverse_n;
+                    a3 = a3 * inverse_n;
+                }
+                store(to + starts[l] + p, a0);
+                store(to + starts[l + 1] + p, a1);
+                store(to + starts[l + 2] + p, a2);
+                store(to + starts[l + 3] + p, a3);
+            }
+        }
+}
+
+// Lines whose starts are neighbours (columns): element k of every line is one run
+// of `width` values, copied whole. The rows of later elements are fetched ahead,
+// for they lie a page or more apart and no hardware prefetcher follows them.
+constexpr std::size_t FETCH_AHEAD = 8;
+
+FFT_INLINE void fetch_run(const double* p, std::size_t width, int write) {
+    for (std::size_t v = 0; v < width; v += 8) {
+        if (write != 0)
+            __builtin_prefetch(p + v, 1);
+        else
+            __builtin_prefetch(p + v, 0);
+    }
+}
+
+CSMRI_CLONES("avx512f", "avx2", "default")
+void gather_runs(line_block b, const double* re, const double* im, const std::size_t* offsets, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + FETCH_AHEAD < n) {
+            fetch_run(re + offsets[k + FETCH_AHEAD], b.width, 0);
+            fetch_run(im + offsets[k + FETCH_AHEAD], b.width, 0);
+        }
+        const double* from_re = re + offsets[k];
+        const double* from_im = im + offsets[k];
+        double* to_re = b.re + k * b.ld;
+        double* to_im = b.im + k * b.ld;
+        for (std::size_t v = 0; v < b.width; v += LANES) {
+            lanes x, y;
+            load(x, from_re + v);
+            load(y, from_im + v);
+            store(to_re + v, x);
+            store(to_im + v, y);
+        }
+    }
+}
+
+// The transformed block back as runs: element k from place bitrev[k], scaled when asked.
+// n is a power of two, so 1/n is exact and x·(1/n) is x/n to the bit.
+CSMRI_CLONES("avx512f", "avx2", "default")
+void scatter_runs(line_block b, double* re, double* im, const std::size_t* offsets, std::size_t n, const int* bitrev,
+                  bool scale, double inverse_n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k + FETCH_AHEAD < n) {
+            fetch_run(re + offsets[k + FETCH_AHEAD], b.width, 1);
+            fetch_run(im + offsets[k + FETCH_AHEAD], b.width, 1);
+        }
+        const std::size_t from = static_cast<std::size_t>(bitrev[k]) * b.ld;
+        double* to_re = re + offsets[k];
+        double* to_im = im + offsets[k];
+        for (std::size_t v = 0; v < b.width; v += LANES) {
+            lanes x, y;
+            load(x, b.re + from + v);
+            load(y, b.im + from + v);
+            if (scale) {
+                x = x * inverse_n;
+                y = y * inverse_n;
+            }
+            store(to_re + v, x);
+            store(to_im + v, y);
+        }
+    }
+}
+
+// Any other lines, lane by lane.
+void gather_lanes(line_block b, const double* re, const double* im, const std::size_t* starts,
+                  const std::size_t* offsets, std::size_t n) {
+    for (std::size_t k = 0; k < n; ++k)
+        for (std::size_t l = 0; l < b.width; ++l) {
+            b.re[k * b.ld + l] = re[starts[l] + offsets[k]];
+            b.im[k * b.ld + l] = im[starts[l] + offsets[k]];
+        }
+}
+
+void scatter_lanes(line_block b, double* re, double* im, const std::size_t* starts, const std::size_t* offsets,
+                   std::size_t n, const int* bitrev, bool scale, double inverse_n) {
+    for (std::size_t k = 0; k < n; ++k) {
+        const std::size_t from = static_cast<std::size_t>(bitrev[k]) * b.ld;
+        for (std::size_t l = 0; l < b.width; ++l) {
+            const double x = b.re[from + l], y = b.im[from + l];
+            re[starts[l] + offsets[k]] = scale ? x * inverse_n : x;
+            im[starts[l] + offsets[k]] = scale ? y * inverse_n : y;
+        }
+    }
+}
+
+}  // namespace
+
+fft_blocking choose_fft_blocking(bool unit_stride) {
+    constexpr std::size_t leaf_bytes = 1 << 14;  // a leaf and its neighbours stay in L1
+    // Rows are read four at a time whatever the width, and eight keep the block of
+    // the longest rows in L2; columns are read a run of `width` neighbours per row,
+    // so wide blocks make each cache line and page visited count (64 measured best
+    // from 128 to 4096 rows: wider ones leave L2).
+    const std::size_t width = unit_stride ? 8 : 64;
+    std::size_t leaf = 2;
+    while (2 * leaf * width * 2 * sizeof(double) <= leaf_bytes) leaf *= 2;
+    return {width, leaf};
+}
+
+void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines) {
+    fft_centred_pass(dir, re, im, length, stride, lines, choose_fft_blocking(stride == 1));
+}
+
+void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines,
+                      const fft_blocking& blocking) {
+    check_fft_length("axis", length);
+    const fft_tables tables = make_fft_tables(length);
+    const std::size_t n = static_cast<std::size_t>(length);
+    const std::size_t half = n / 2;
+    const std::size_t line_count = lines.outer_count * lines.inner_count;
+    auto line_start = [&](std::size_t line) {
+        return (line / lines.inner_count) * lines.outer_step + (line % lines.inner_count) * lines.inner_step;
+    };
+    // Halves exchanged on the way in and out: the centre element goes to 0 and back.
+    std::vector<std::size_t> exchanged(n);
+    for (std::size_t k = 0; k < n; ++k) exchanged[k] = ((k + half) % n) * stride;
+    std::vector<double> ws(std::max<std::size_t>(half, 1));
+    for (std::size_t k = 0; k < half; ++k) ws[k] = static_cast<double>(dir) * tables.sin_tbl[k];
+    const twiddles t{ws.data(), tables.cos_tbl.data()};
+    const bool scale = dir == -1;
+    const double inverse_n = 1.0 / static_cast<double>(n);
+
+    const std::size_t most = std::max(LANES, blocking.width / LANES * LANES);
+    // Padded so that elements a power of two apart do not all fall in the same cache
+    // sets, the imaginary half one cache line further for the same reason.
+    const std::size_t ld = most + LANES;
+    const std::size_t im_at = n * ld + 8;
+    std::vector<double> scratch(im_at + n * ld);
+    std::vector<std::size_t> starts(most);
+    std::size_t line = 0;
+    while (line_count - line >= LANES) {
+        const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
+        const line_block b{scratch.data(), scratch.data() + im_at, ld, width};
+        bool adjacent = true;
+        for (std::size_t l = 0; l < width; ++l) {
+            starts[l] = line_start(line + l);
+            adjacent = adjacent && starts[l] == starts[0] + l;
+        }
+        if (stride == 1 && n >= 8) {
+            gather_rows(b, re, im, starts.data(), n);
+            transform_block(b, n, blocking.leaf, t);
+            scatter_rows(b, re, im, starts.data(), n, tables.bitrev.data(), scale, inverse_n);
+        } else if (adjacent) {
+            gather_runs(b, re + starts[0], im + starts[0], exchanged.data(), n);
+            transform_block(b, n, blocking.leaf, t);
+            scatter_runs(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), scale,
+                         inverse_n);
+        } else {
+            gather_lanes(b, re, im, starts.data(), exchanged.data(), n);
+            transform_block(b, n, blocking.leaf, t);
+            scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale, inverse_n);
+        }
+        line += width;
+    }
+    std::vector<double> line_re(n), line_im(n);
+    for (; line < line_count; ++line) {
+        const std::size_t start = line_start(line);
+        for (std::size_t k = 0; k < n; ++k) {
+            line_re[k] = re[start + exchanged[k]];
+            line_im[k] = im[start + exchanged[k]];
+        }
+        fft_1d(dir, length, line_re.data(), line_im.data(), tables);
+        for (std::size_t k = 0; k < n; ++k) {
+            re[start + exchanged[k]] = line_re[k];
+            im[start + exchanged[k]] = line_im[k];
+        }
+    }
+}
