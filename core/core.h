@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // ---- Failures ------------------------------------------------------------
@@ -54,6 +55,10 @@ void check_rate_is_number(double rate);
 // A heap array of count doubles, all 0.0; a failed allocation ends the program.
 using doubles = std::vector<double>;
 doubles alloc_doubles(std::size_t count);
+
+// Scratch of count doubles left unset, for a routine that writes every place
+// before it reads it; a failed allocation ends the program as for alloc_doubles.
+std::unique_ptr<double[]> alloc_scratch(std::size_t count);
 
 // Releases arrays in the order given (the frame releases in allocation order).
 template <typename... Arrays>

@@ -33,6 +33,12 @@ void check_rate_is_number(double rate) {
     if (std::isnan(rate)) fail("sampling rate not a number", std::to_string(rate).c_str());
 }
 
+std::unique_ptr<double[]> alloc_scratch(std::size_t count) {
+    double* values = new (std::nothrow) double[count];
+    if (values == nullptr) fail("memory allocation", (std::to_string(count) + " doubles").c_str());
+    return std::unique_ptr<double[]>(values);
+}
+
 doubles alloc_doubles(std::size_t count) {
     try {
         return doubles(count, 0.0);

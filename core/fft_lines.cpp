@@ -8,6 +8,7 @@
 // and the inverse's scaling are done by the gather and the scatter.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "core.h"
 #include "fft_blocking.h"
@@ -332,12 +333,13 @@ void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t s
     // sets, the imaginary half one cache line further for the same reason.
     const std::size_t ld = most + LANES;
     const std::size_t im_at = n * ld + 8;
-    std::vector<double> scratch(im_at + n * ld);
+    // Left unset: every place a block reads is written by its gather first.
+    const std::unique_ptr<double[]> scratch = alloc_scratch(im_at + n * ld);
     std::vector<std::size_t> starts(most);
     std::size_t line = 0;
     while (line_count - line >= LANES) {
         const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
-        const line_block b{scratch.data(), scratch.data() + im_at, ld, width};
+        const line_block b{scratch.get(), scratch.get() + im_at, ld, width};
         bool adjacent = true;
         for (std::size_t l = 0; l < width; ++l) {
             starts[l] = line_start(line + l);
