@@ -3,9 +3,10 @@
 
 void pocs_wav_check_params(const pocs_params& params, bool volume) {
     check_wavelet_filter_length(params.wavelet_index);
-    check_mra_depth(params.mra_depth, params.width, "width");
-    check_mra_depth(params.mra_depth, params.height, "height");
-    if (volume) check_mra_depth(params.mra_depth, params.depth, "depth");
+    if (volume)
+        check_mra_depth(params.mra_depth, params.width, params.height, params.depth);
+    else
+        check_mra_depth(params.mra_depth, params.width, params.height);
 }
 
 void pocs_wav_ask_image_params(const char* title, pocs_params& params) {

@@ -191,7 +191,7 @@ TEST(CgPrograms, RefusalsComeBeforeTheFolderIsMade) {
         {"tvwcg_1d", tvwcg_1d_answers("", "1.5"), " Error : central band share outside 0 to 1 [1.500000].\n"},
         {"tvwcg_1d", answers_of({"in.img", "r", "32", "32", "1.5"}), " Error : sampling rate above 1 [1.500000].\n"},
         {"tvwcg_2d", answers_of({"in.img", "r", "8", "8"}),
-         " Error : multiresolution depth too deep for the size [depth -4, width 8].\n"},
+         " Error : multiresolution depth too deep for the size [mra_depth -4, width 8].\n"},
         {"tvwcg_2d_thr", answers_of({"in.img", "r", "32", "32", "0.3", "0"}),
          " Error : PDF half width must be finite and non-zero [0.000000].\n"},
     };

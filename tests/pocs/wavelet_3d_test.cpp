@@ -111,8 +111,8 @@ TEST(Wavelet3d, DepthZeroOrMoreChangesNothing) {
 TEST(Wavelet3dDeath, RefusesADepthTheSizesCannotTakeAndABadFilter) {
     std::vector<double> v(16 * 16 * 4, 1.0);
     EXPECT_EXIT(dwt_multilevel_3d(v.data(), 16, 16, 4, 4, -3), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -3, depth 4\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -3, depth 4\\]\\.\n$");
     EXPECT_EXIT(idwt_multilevel_3d(v.data(), 16, 16, 1, 4, -1), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -1, depth 1\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -1, depth 1\\]\\.\n$");
     EXPECT_EXIT(dwt_multilevel_3d(v.data(), 16, 16, 4, 21, -1), testing::ExitedWithCode(1), "filter length");
 }

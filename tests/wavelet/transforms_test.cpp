@@ -230,11 +230,11 @@ TEST(WaveletMultilevel2d, DepthZeroOrMoreChangesNothing) {
 TEST(WaveletMultilevel2dDeath, RefusesADepthTheSizesCannotTake) {
     std::vector<double> image(100 * 64, 1.0);
     EXPECT_EXIT(dwt_multilevel_2d(image.data(), 100, 64, 4, -3), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -3, width 100\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -3, width 100\\]\\.\n$");
     EXPECT_EXIT(idwt_multilevel_2d(image.data(), 64, 100, 4, -3), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -3, height 100\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -3, height 100\\]\\.\n$");
     EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 4, -7), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -7, width 64\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -7, width 64\\]\\.\n$");
     EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 4, -2147483647 - 1), testing::ExitedWithCode(1),
                 "depth too deep");
     EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 7, 0), testing::ExitedWithCode(1), "filter length");
