@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "core.h"
@@ -22,10 +23,18 @@ constexpr std::size_t TILE_DOUBLES = 65536;
 // side by side, a page in each line.
 constexpr std::size_t STRIP_LINES = 512;
 
+// Values that every step writes before it reads them, so they are not set
+// when allocated; grown to what the largest level needs, never shrunk.
+struct scratch_values {
+    std::unique_ptr<double[]> values;
+    std::size_t size = 0;
+    double* grown(std::size_t count);
+};
+
 struct level_scratch {
     std::size_t tile_limit = TILE_DOUBLES;
-    doubles tile;  // grown to what the largest level needs
-    doubles work;  // the split and extended halves of one row, and its outputs
+    scratch_values tile;
+    scratch_values work;  // the split and extended halves of one row, and its outputs
 };
 
 // One level of the bw × bh region at image, its rows `stride` values apart,

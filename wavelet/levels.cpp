@@ -6,6 +6,7 @@
 // read, and lines that lie side by side run across each other.
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "level_kernels.h"
@@ -206,15 +207,14 @@ void transform_rows(const double* src, std::size_t ss, double* dst, std::size_t 
                     const double* lo, const double* hi, wavelet_step step, level_scratch& scratch) {
     if (rows <= 0) return;
     check_line_length(len);
-    const std::size_t need = line_work(len, n);
-    if (scratch.work.size() < need) scratch.work = alloc_doubles(need);
+    double* work = scratch.work.grown(line_work(len, n));
     for (int y = 0; y < rows; ++y) {
         const double* x = src + static_cast<std::size_t>(y) * ss;
         double* out = dst + static_cast<std::size_t>(y) * ds;
         if (step == wavelet_step::analysis)
-            analyse_line(x, out, len, n, lo, hi, scratch.work.data());
+            analyse_line(x, out, len, n, lo, hi, work);
         else
-            synthesise_line(x, out, len, n, lo, hi, scratch.work.data());
+            synthesise_line(x, out, len, n, lo, hi, work);
     }
 }
 
@@ -237,12 +237,16 @@ std::size_t strip_lines(std::size_t count, std::size_t len, std::size_t limit) {
     return std::min(std::max(limit / len / block * block, STRIP_LINES), count);
 }
 
-double* grown_tile(level_scratch& scratch, std::size_t values) {
-    if (scratch.tile.size() < values) scratch.tile = alloc_doubles(values);
-    return scratch.tile.data();
-}
-
 }  // namespace
+
+double* scratch_values::grown(std::size_t count) {
+    if (size < count) {
+        values.reset(new (std::nothrow) double[count]);
+        if (!values) fail("memory allocation", (std::to_string(count) + " doubles").c_str());
+        size = count;
+    }
+    return values.get();
+}
 
 void transform_lines_across(double* image, std::size_t stride, int len, int count, int n, const double* lo,
                             const double* hi, wavelet_step step, level_scratch& scratch) {
@@ -250,7 +254,7 @@ void transform_lines_across(double* image, std::size_t stride, int len, int coun
     check_line_length(len);
     const std::size_t l = static_cast<std::size_t>(len), all = static_cast<std::size_t>(count);
     const std::size_t strip = strip_lines(all, l, scratch.tile_limit);
-    double* tile = grown_tile(scratch, strip * l);
+    double* tile = scratch.tile.grown(strip * l);
     for (std::size_t c0 = 0; c0 < all; c0 += strip) {
         const std::size_t c = std::min(strip, all - c0);
         for (std::size_t t = 0; t < l; ++t) std::memcpy(tile + t * c, image + t * stride + c0, c * sizeof(double));
@@ -265,7 +269,7 @@ void level_region(const double* source, double* image, std::size_t stride, int b
     const std::size_t w = static_cast<std::size_t>(bw);
     const bool whole = bw > 0 && bh > 0 && w * static_cast<std::size_t>(bh) <= scratch.tile_limit;
     if (rows_first && whole) {
-        double* tile = grown_tile(scratch, w * static_cast<std::size_t>(bh));
+        double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
         transform_rows(source, stride, tile, w, bw, bh, n, lo, hi, step, scratch);
         check_line_length(bh);
         transform_across(tile, w, image, stride, bh, w, n, lo, hi, step);
@@ -273,7 +277,7 @@ void level_region(const double* source, double* image, std::size_t stride, int b
         transform_rows(source, stride, image, stride, bw, bh, n, lo, hi, step, scratch);
         transform_lines_across(image, stride, bh, bw, n, lo, hi, step, scratch);
     } else if (whole) {
-        double* tile = grown_tile(scratch, w * static_cast<std::size_t>(bh));
+        double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
         check_line_length(bh);
         transform_across(source, stride, tile, w, bh, w, n, lo, hi, step);
         transform_rows(tile, w, image, stride, bw, bh, n, lo, hi, step, scratch);
