@@ -228,13 +228,15 @@ void transform_across(const double* src, std::size_t ss, double* dst, std::size_
 }
 
 // Lines per strip: all of them when the whole block fits the limit, else as
-// many whole vector blocks as fit, but at least STRIP_LINES: gathering long
-// lines costs a page of memory per value of each line, so a strip should use
-// the whole page.
+// many whole vector blocks as fit, but STRIP_LINES where a tile of at most
+// STRIP_TILE_FACTOR limits holds them: gathering a strip of long lines touches
+// a page of memory for each value of a line, so a strip should use the page.
 std::size_t strip_lines(std::size_t count, std::size_t len, std::size_t limit) {
     if (count * len <= limit) return count;
     const std::size_t block = 2 * LANES;
-    return std::min(std::max(limit / len / block * block, STRIP_LINES), count);
+    const std::size_t fitting = limit / len / block * block;
+    const std::size_t paged = std::min(STRIP_LINES, STRIP_TILE_FACTOR * limit / len / block * block);
+    return std::min(std::max({fitting, paged, block}), count);
 }
 
 }  // namespace

@@ -148,20 +148,23 @@ TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
     }
 }
 
-// Each case at tile limits that take every path: strips at every level (1),
-// whole blocks for the deeper levels only (256), the default, and whole blocks
-// everywhere. Wide images give strips of STRIP_LINES and more with a shorter
-// strip last (1036 × 12: 512, 512, 12; 2056 × 4 at 4096: 1024, 1024, 8), whose
-// last vector block is partly filled or absent; narrow or short sides meet the
+// Each case at tile limits that take every path: strips of one vector block at
+// every level (1), whole blocks for the deeper levels only (256), the default,
+// and whole blocks everywhere. Wide images give strips with a shorter strip
+// last, whose last vector block is partly filled or absent: at 4096, 1036 × 12
+// has strips of STRIP_LINES (512, 512, 12), 2056 × 4 wider ones (1024, 1024,
+// 8); at 256, 1030 × 32 has strips narrower than STRIP_LINES because of the
+// tile's bound (256 four times, then 6). Narrow or short sides meet the
 // filter's length.
 TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
     struct size_case {
         int width, height, n, depth;
     };
     const std::size_t limits[] = {1, 256, TILE_DOUBLES, std::size_t{1} << 40, 4096};
-    for (const size_case c : {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1},
-                              size_case{48, 80, 4, -4}, size_case{4, 12, 8, -2}, size_case{1036, 12, 4, -2},
-                              size_case{2056, 4, 8, -1}, size_case{4, 1100, 4, -2}, size_case{1030, 6, 2, -1}}) {
+    for (const size_case c :
+         {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1}, size_case{48, 80, 4, -4},
+          size_case{4, 12, 8, -2}, size_case{1036, 12, 4, -2}, size_case{2056, 4, 8, -1}, size_case{4, 1100, 4, -2},
+          size_case{1030, 6, 2, -1}, size_case{1030, 32, 4, -1}}) {
         const std::vector<double> input =
             with_signed_zeros(random_values(static_cast<std::size_t>(c.width) * c.height, 11));
         std::vector<double> coefficients = input, image = input;
