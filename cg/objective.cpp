@@ -30,8 +30,7 @@ void copy_into(double* dst, const double* src, std::size_t n) {
 void check_cg_sizes(int width, int height) {
     check_fft_length("width", width);
     check_fft_length("height", height);
-    check_mra_depth(CG_DEPTH, width, "width");
-    check_mra_depth(CG_DEPTH, height, "height");
+    check_mra_depth(CG_DEPTH, width, height);
 }
 
 namespace {

@@ -3,7 +3,8 @@
 
 void pocs_wav_check_params(const recon_params& params, bool volume) {
     check_wavelet_filter_length(params.wavelet_index);
-    check_mra_depth(params.mra_depth, params.width, "width");
-    check_mra_depth(params.mra_depth, params.height, "height");
-    if (volume) check_mra_depth(params.mra_depth, params.depth, "depth");
+    if (volume)
+        check_mra_depth(params.mra_depth, params.width, params.height, params.depth);
+    else
+        check_mra_depth(params.mra_depth, params.width, params.height);
 }

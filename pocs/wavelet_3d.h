@@ -2,6 +2,9 @@
 // level on a contiguous block, and several levels on the low-pass corner.
 #pragma once
 
+#include <cstddef>
+
+#include "level_kernels.h"
 #include "wavelet.h"
 
 // Passes x, then y, then z over every line of the bw × bh × bd block, for the
@@ -13,3 +16,8 @@ void idwt_level_3d(double* block, int bw, int bh, int bd, int n, const double* l
 // levels value of 0 or more leaves the volume unchanged.
 void dwt_multilevel_3d(double* volume, int width, int height, int depth, int n, int levels);
 void idwt_multilevel_3d(double* volume, int width, int height, int depth, int n, int levels);
+
+// Either multi-level transform, with tiles of at most tile_limit values where
+// a strip allows.
+void transform_multilevel_3d(double* volume, int width, int height, int depth, int n, int levels, wavelet_step step,
+                             std::size_t tile_limit = TILE_DOUBLES);

@@ -33,8 +33,7 @@ psf_params psf_wavelet_ask_params() {
 
 void psf_wavelet_check_params(const psf_params& p) {
     check_wavelet_filter_length(p.wavelet_index);
-    check_mra_depth(p.mra_depth, p.width, "width");
-    check_mra_depth(p.mra_depth, p.height, "height");
+    check_mra_depth(p.mra_depth, p.width, p.height);
 }
 
 void psf_wavelet_synthesise(double* re, const psf_params& p) {

@@ -3,8 +3,10 @@
 // reorder which outputs are worked on when, so that the loops over outputs are
 // independent and can use vector lanes: a line is first split into its even and
 // odd places, extended periodically, which turns every tap into a contiguous
-// read, and the column passes run across the columns of the block.
+// read, and lines that lie side by side run across each other.
+#include <algorithm>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "level_kernels.h"
@@ -98,8 +100,9 @@ void synthesis_taps(const double* const* a, const double* const* d, int taps, co
 // out[j] = Σ_k lo[k]·x[(2j+k) mod len], out[half+j] = Σ_k x[(2j+k) mod len]·hi[k].
 // With even[i] = x[2i mod len] and odd[i] = x[(2i+1) mod len], tap k reads
 // (k even ? even : odd)[j + k/2], whatever the filter's length against the line's.
-void analyse_line(const double* __restrict x, double* __restrict out, int len, int n, const double* lo,
-                  const double* hi, double* __restrict work) {
+// x is read whole before out is written, so out may be x.
+void analyse_line(const double* x, double* out, int len, int n, const double* lo, const double* hi,
+                  double* __restrict work) {
     const int half = len / 2;
     const int ext = half + n / 2;
     double* __restrict even = work;
@@ -122,9 +125,9 @@ void analyse_line(const double* __restrict x, double* __restrict out, int len, i
 // out[i] = Σ_k (lo[k]·ua[m] + ud[m]·hi[k]) with m = (i − k) mod len over the
 // upsampled halves. Only even m hold values: for i = 2q + r the taps k = 2t + r
 // read place (q − t) mod half of both halves, t ascending; the odd places only
-// add zeros to a sum that starts at +0.0 and so never change it.
-void synthesise_line(const double* __restrict x, double* __restrict out, int len, int n, const double* lo,
-                     const double* hi, double* __restrict work) {
+// add zeros to a sum that starts at +0.0 and so never change it. out may be x.
+void synthesise_line(const double* x, double* out, int len, int n, const double* lo, const double* hi,
+                     double* __restrict work) {
     const int half = len / 2;
     const int back = n / 2 - 1;  // the furthest a tap reaches behind q
     const int ext = half + back;
@@ -198,60 +201,114 @@ void synthesise_columns(const double* src, std::size_t ss, double* dst, std::siz
     }
 }
 
+// The step of every row, read from src (rows ss apart) and written to dst
+// (rows ds apart), which may be src.
+void transform_rows(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, int rows, int n,
+                    const double* lo, const double* hi, wavelet_step step, level_scratch& scratch) {
+    if (rows <= 0) return;
+    check_line_length(len);
+    double* work = scratch.work.grown(line_work(len, n));
+    for (int y = 0; y < rows; ++y) {
+        const double* x = src + static_cast<std::size_t>(y) * ss;
+        double* out = dst + static_cast<std::size_t>(y) * ds;
+        if (step == wavelet_step::analysis)
+            analyse_line(x, out, len, n, lo, hi, work);
+        else
+            synthesise_line(x, out, len, n, lo, hi, work);
+    }
+}
+
+// The step of `count` lines side by side, from src into dst.
+void transform_across(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, std::size_t count, int n,
+                      const double* lo, const double* hi, wavelet_step step) {
+    if (step == wavelet_step::analysis)
+        analyse_columns(src, ss, dst, ds, len, count, n, lo, hi);
+    else
+        synthesise_columns(src, ss, dst, ds, len, count, n, lo, hi);
+}
+
+// Lines per strip: all of them when the whole block fits the limit, else as
+// many whole vector blocks as fit, but STRIP_LINES where a tile of at most
+// STRIP_TILE_FACTOR limits holds them: gathering a strip of long lines touches
+// a page of memory for each value of a line, so a strip should use the page.
+std::size_t strip_lines(std::size_t count, std::size_t len, std::size_t limit) {
+    if (count * len <= limit) return count;
+    const std::size_t block = 2 * LANES;
+    const std::size_t fitting = limit / len / block * block;
+    const std::size_t paged = std::min(STRIP_LINES, STRIP_TILE_FACTOR * limit / len / block * block);
+    return std::min(std::max({fitting, paged, block}), count);
+}
+
 }  // namespace
 
-level_scratch make_level_scratch(int width, int height, int n) {
-    const int longest = width > height ? width : height;
-    return {alloc_doubles(element_count(width, height)), alloc_doubles(line_work(longest, n))};
+double* scratch_values::grown(std::size_t count) {
+    if (size < count) {
+        values.reset(new (std::nothrow) double[count]);
+        if (!values) fail("memory allocation", (std::to_string(count) + " doubles").c_str());
+        size = count;
+    }
+    return values.get();
 }
 
-// Rows (source → scratch), then columns (scratch → image). A side is checked
-// when its pass first visits a line, as line-by-line steps would.
-void dwt_level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
-                      const double* hi, level_scratch& scratch) {
-    const std::size_t w = static_cast<std::size_t>(bw);
-    if (bh > 0) check_line_length(bw);
-    for (int y = 0; y < bh; ++y)
-        analyse_line(source + static_cast<std::size_t>(y) * stride,
-                     scratch.block.data() + static_cast<std::size_t>(y) * w, bw, n, lo, hi, scratch.work.data());
-    if (bw > 0) check_line_length(bh);
-    analyse_columns(scratch.block.data(), w, image, stride, bh, w, n, lo, hi);
+void transform_lines_across(double* image, std::size_t stride, int len, int count, int n, const double* lo,
+                            const double* hi, wavelet_step step, level_scratch& scratch) {
+    if (count <= 0) return;
+    check_line_length(len);
+    const std::size_t l = static_cast<std::size_t>(len), all = static_cast<std::size_t>(count);
+    const std::size_t strip = strip_lines(all, l, scratch.tile_limit);
+    double* tile = scratch.tile.grown(strip * l);
+    for (std::size_t c0 = 0; c0 < all; c0 += strip) {
+        const std::size_t c = std::min(strip, all - c0);
+        for (std::size_t t = 0; t < l; ++t) std::memcpy(tile + t * c, image + t * stride + c0, c * sizeof(double));
+        transform_across(tile, c, image + c0, stride, len, c, n, lo, hi, step);
+    }
 }
 
-// Columns (image → scratch), then rows (scratch → image).
-void idwt_level_region(double* image, std::size_t stride, int bw, int bh, int n, const double* lo, const double* hi,
-                       level_scratch& scratch) {
+// A whole block that fits goes through the tile between its two passes;
+// a larger one is transformed in place pass by pass, its columns in strips.
+void level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
+                  const double* hi, wavelet_step step, bool rows_first, level_scratch& scratch) {
     const std::size_t w = static_cast<std::size_t>(bw);
-    if (bw > 0) check_line_length(bh);
-    synthesise_columns(image, stride, scratch.block.data(), w, bh, w, n, lo, hi);
-    if (bh > 0) check_line_length(bw);
-    for (int y = 0; y < bh; ++y)
-        synthesise_line(scratch.block.data() + static_cast<std::size_t>(y) * w,
-                        image + static_cast<std::size_t>(y) * stride, bw, n, lo, hi, scratch.work.data());
+    const bool whole = bw > 0 && bh > 0 && w * static_cast<std::size_t>(bh) <= scratch.tile_limit;
+    if (rows_first && whole) {
+        double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
+        transform_rows(source, stride, tile, w, bw, bh, n, lo, hi, step, scratch);
+        check_line_length(bh);
+        transform_across(tile, w, image, stride, bh, w, n, lo, hi, step);
+    } else if (rows_first) {
+        transform_rows(source, stride, image, stride, bw, bh, n, lo, hi, step, scratch);
+        transform_lines_across(image, stride, bh, bw, n, lo, hi, step, scratch);
+    } else if (whole) {
+        double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
+        check_line_length(bh);
+        transform_across(source, stride, tile, w, bh, w, n, lo, hi, step);
+        transform_rows(tile, w, image, stride, bw, bh, n, lo, hi, step, scratch);
+    } else {
+        transform_lines_across(image, stride, bh, bw, n, lo, hi, step, scratch);
+        transform_rows(image, stride, image, stride, bw, bh, n, lo, hi, step, scratch);
+    }
 }
 
 void dwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
     check_line_length(len);
-    doubles out = alloc_doubles(static_cast<std::size_t>(len));
     doubles work = alloc_doubles(line_work(len, n));
-    analyse_line(x, out.data(), len, n, lo, hi, work.data());
-    for (int i = 0; i < len; ++i) x[i] = out[i];
+    analyse_line(x, x, len, n, lo, hi, work.data());
 }
 
 void idwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
     check_line_length(len);
-    doubles out = alloc_doubles(static_cast<std::size_t>(len));
     doubles work = alloc_doubles(line_work(len, n));
-    synthesise_line(x, out.data(), len, n, lo, hi, work.data());
-    for (int i = 0; i < len; ++i) x[i] = out[i];
+    synthesise_line(x, x, len, n, lo, hi, work.data());
 }
 
 void dwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {
-    level_scratch scratch = make_level_scratch(width, height, n);
-    dwt_level_region(block, block, static_cast<std::size_t>(width), width, height, n, lo, hi, scratch);
+    level_scratch scratch;
+    level_region(block, block, static_cast<std::size_t>(width), width, height, n, lo, hi, wavelet_step::analysis, true,
+                 scratch);
 }
 
 void idwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {
-    level_scratch scratch = make_level_scratch(width, height, n);
-    idwt_level_region(block, static_cast<std::size_t>(width), width, height, n, lo, hi, scratch);
+    level_scratch scratch;
+    level_region(block, block, static_cast<std::size_t>(width), width, height, n, lo, hi, wavelet_step::synthesis,
+                 false, scratch);
 }

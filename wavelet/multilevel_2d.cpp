@@ -2,50 +2,36 @@
 #include "wavelet.h"
 
 // Each level works in place on the top-left region of the image that still holds
-// approximation coefficients, through one scratch block for the whole call.
+// approximation coefficients, through one scratch for the whole call.
 
-void dwt_multilevel_2d(double* image, int width, int height, int n, int depth) {
-    dwt_multilevel_2d_from(image, image, width, height, n, depth);
-}
-
-void dwt_multilevel_2d_from(const double* source, double* image, int width, int height, int n, int depth) {
+void transform_multilevel_2d(const double* source, double* image, int width, int height, int n, int depth,
+                             wavelet_step step, std::size_t tile_limit) {
     const wavelet_filters f = make_wavelet_filters(n);
     if (depth >= 0) {  // no level: the coefficients are the image itself
         if (source != image)
             for (std::size_t p = 0; p < element_count(width, height); ++p) image[p] = source[p];
         return;
     }
-    check_mra_depth(depth, width, "width");
-    check_mra_depth(depth, height, "height");
-    level_scratch scratch = make_level_scratch(width, height, n);
+    check_mra_depth(depth, width, height);
+    level_scratch scratch;
+    scratch.tile_limit = tile_limit;
     const std::size_t stride = static_cast<std::size_t>(width);
-    int bw = width;
-    int bh = height;
-    for (int level = 0; level < -depth; ++level) {
-        dwt_level_region(level == 0 ? source : image, image, stride, bw, bh, n, f.lo.data(), f.hi.data(), scratch);
-        bw /= 2;
-        bh /= 2;
+    const bool analysis = step == wavelet_step::analysis;
+    const double* from = source;  // the first level reads source, the others the image
+    for (const auto& [bw, bh] : level_blocks<2>({width, height}, depth, step)) {
+        level_region(from, image, stride, bw, bh, n, f.lo.data(), f.hi.data(), step, analysis, scratch);
+        from = image;
     }
 }
 
+void dwt_multilevel_2d(double* image, int width, int height, int n, int depth) {
+    transform_multilevel_2d(image, image, width, height, n, depth, wavelet_step::analysis);
+}
+
+void dwt_multilevel_2d_from(const double* source, double* image, int width, int height, int n, int depth) {
+    transform_multilevel_2d(source, image, width, height, n, depth, wavelet_step::analysis);
+}
+
 void idwt_multilevel_2d(double* image, int width, int height, int n, int depth) {
-    const wavelet_filters f = make_wavelet_filters(n);
-    if (depth >= 0) return;
-    check_mra_depth(depth, width, "width");
-    check_mra_depth(depth, height, "height");
-    level_scratch scratch = make_level_scratch(width, height, n);
-    const std::size_t stride = static_cast<std::size_t>(width);
-    int bw = width;
-    int bh = height;
-    for (int level = 1; level < -depth; ++level) {  // down to the block the last analysis level did
-        bw /= 2;
-        bh /= 2;
-    }
-    for (int level = 0; level < -depth; ++level) {
-        if (level > 0) {
-            bw *= 2;
-            bh *= 2;
-        }
-        idwt_level_region(image, stride, bw, bh, n, f.lo.data(), f.hi.data(), scratch);
-    }
+    transform_multilevel_2d(image, image, width, height, n, depth, wavelet_step::synthesis);
 }

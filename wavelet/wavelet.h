@@ -18,8 +18,10 @@ void check_wavelet_filter_length(int n);
 
 // Ends the program unless every level of the multi-level transforms at
 // mra_depth (−L is L levels; 0 or more is none) meets an even side of at least
-// 2 along an axis of `size`; axis names it in the message.
-void check_mra_depth(int mra_depth, int size, const char* axis);
+// 2 on every axis of an image, or of a volume with its depth. The message
+// names the parameter and the side.
+void check_mra_depth(int mra_depth, int width, int height);
+void check_mra_depth(int mra_depth, int width, int height, int depth);
 
 // lo is row n/2 of the table, hi[i] = (−1)^i · lo[n−1−i]; n is checked.
 struct wavelet_filters {

@@ -183,7 +183,7 @@ TEST(CgPrograms, RefusalsComeBeforeTheFolderIsMade) {
         {"tvwcg_1d", answers_of({"in.img", "r/x"}), " Error : output folder name holds a \"/\" [r/x].\n"},
         {"tvwcg_2d", answers_of({"in.img", "r/x", "32", "32"}), " Error : output folder name holds a \"/\" [r/x].\n"},
         {"tvwcg_2d", answers_of({"in.img", "r", "8", "8"}),
-         " Error : multiresolution depth too deep for the size [depth -4, width 8].\n"},
+         " Error : multiresolution depth too deep for the size [mra_depth -4, width 8].\n"},
         {"tvwcg_2d_thr", answers_of({"in.img", "r", "32", "32", "0.3", "0"}),
          " Error : PDF half width must be finite and non-zero [0.000000].\n"},
     };

@@ -122,10 +122,10 @@ TEST(PocsWavPrograms, UnusableWaveletParametersAreRefusedBeforeAnyOutput) {
          " Error : wavelet filter length not an even number from 2 to 20 [22].\n"},
         {"pocs_wav_1d",
          {"ref.img", "r", "32", "32", "", "", "", "4", "-6"},
-         " Error : multiresolution depth too deep for the size [depth -6, width 32].\n"},
+         " Error : multiresolution depth too deep for the size [mra_depth -6, width 32].\n"},
         {"pocs_wav_3d",
          {"ref.img", "r", "32", "32", "4", "", "", "", "4", "-3"},
-         " Error : multiresolution depth too deep for the size [depth -3, depth 4].\n"},
+         " Error : multiresolution depth too deep for the size [mra_depth -3, depth 4].\n"},
     };
     for (const bad_case& c : cases) {
         const program_run run = run_program(c.program, answers_of(c.answers), folder_with_fixture(32, 32, 4));

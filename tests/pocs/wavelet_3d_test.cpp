@@ -59,28 +59,59 @@ TEST(Wavelet3d, HaarLevelOfSmallVolumesGivesTheKnownValues) {
     }
 }
 
+// One level of contiguous blocks with unequal axes, lines shorter than the
+// filter among them, and a block wide enough for several strips of z lines.
 TEST(Wavelet3d, LevelsMatchThePlainPassesBitForBit) {
-    const int w = 6, h = 4, d = 8, n = 4;
-    const wavelet_filters f = make_wavelet_filters(n);
-    const std::vector<double> input = random_values(w * h * d, 21, 10.0);
-    std::vector<double> fast = input, slow = input;
-    dwt_level_3d(fast.data(), w, h, d, n, f.lo.data(), f.hi.data());
-    auto dwt = [&](double* line, int len) { plain::dwt_1d(line, len, n, f.lo.data(), f.hi.data()); };
-    for (int axis = 0; axis < 3; ++axis) plain::each_line(slow.data(), w, h, d, axis, dwt);
-    EXPECT_TRUE(same_bits(fast, slow));
-    idwt_level_3d(fast.data(), w, h, d, n, f.lo.data(), f.hi.data());
-    auto idwt = [&](double* line, int len) { plain::idwt_1d(line, len, n, f.lo.data(), f.hi.data()); };
-    for (int axis = 0; axis < 3; ++axis) plain::each_line(slow.data(), w, h, d, axis, idwt);
-    EXPECT_TRUE(same_bits(fast, slow));
+    struct block_case {
+        int w, h, d, n;
+    };
+    for (const block_case c :
+         {block_case{6, 4, 8, 4}, block_case{2, 6, 4, 8}, block_case{10, 2, 2, 20}, block_case{1032, 2, 4, 6}}) {
+        const wavelet_filters f = make_wavelet_filters(c.n);
+        const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 21, 10.0);
+        std::vector<double> fast = input, slow = input;
+        dwt_level_3d(fast.data(), c.w, c.h, c.d, c.n, f.lo.data(), f.hi.data());
+        auto dwt = [&](double* line, int len) { plain::dwt_1d(line, len, c.n, f.lo.data(), f.hi.data()); };
+        for (int axis = 0; axis < 3; ++axis) plain::each_line(slow.data(), c.w, c.h, c.d, axis, dwt);
+        EXPECT_TRUE(same_bits(fast, slow)) << c.w << "x" << c.h << "x" << c.d << " n " << c.n;
+        idwt_level_3d(fast.data(), c.w, c.h, c.d, c.n, f.lo.data(), f.hi.data());
+        auto idwt = [&](double* line, int len) { plain::idwt_1d(line, len, c.n, f.lo.data(), f.hi.data()); };
+        for (int axis = 0; axis < 3; ++axis) plain::each_line(slow.data(), c.w, c.h, c.d, axis, idwt);
+        EXPECT_TRUE(same_bits(fast, slow)) << c.w << "x" << c.h << "x" << c.d << " n " << c.n;
+    }
+}
 
-    const std::vector<double> volume = random_values(16 * 8 * 4, 22, 10.0);
-    std::vector<double> multi = volume, plain_multi = volume;
-    dwt_multilevel_3d(multi.data(), 16, 8, 4, 6, -2);
-    plain_multilevel_3d(true, plain_multi, 16, 8, 4, 6, -2);
-    EXPECT_TRUE(same_bits(multi, plain_multi));
-    idwt_multilevel_3d(multi.data(), 16, 8, 4, 6, -2);
-    plain_multilevel_3d(false, plain_multi, 16, 8, 4, 6, -2);
-    EXPECT_TRUE(same_bits(multi, plain_multi));
+// Levels in place on the corner through the volume's strides, at tile limits
+// that take strips everywhere (1), whole blocks for the deeper levels only
+// (64), the default, and whole blocks everywhere; the 1040-wide volume has
+// strips of 512, 512 and 16 z lines and y lines. At 640 the first level of
+// 8 × 12 × 16 takes the z lines of 5, 5 and then 2 rows at once.
+TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
+    struct volume_case {
+        int w, h, d, n, depth;
+    };
+    const std::size_t limits[] = {1, 64, TILE_DOUBLES, std::size_t{1} << 40, 640};
+    for (const volume_case c :
+         {volume_case{16, 8, 4, 6, -2}, volume_case{8, 8, 8, 20, -3}, volume_case{12, 6, 20, 4, -1},
+          volume_case{4, 16, 8, 2, -2}, volume_case{1040, 4, 2, 4, -1}, volume_case{8, 12, 16, 4, -2}}) {
+        const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 22, 10.0);
+        std::vector<double> coefficients = input, image = input;
+        plain_multilevel_3d(true, coefficients, c.w, c.h, c.d, c.n, c.depth);
+        plain_multilevel_3d(false, image, c.w, c.h, c.d, c.n, c.depth);
+        std::vector<double> multi = input;
+        dwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.depth);
+        EXPECT_TRUE(same_bits(multi, coefficients)) << c.w << "x" << c.h << "x" << c.d;
+        multi = input;
+        idwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.depth);
+        EXPECT_TRUE(same_bits(multi, image)) << c.w << "x" << c.h << "x" << c.d;
+        for (const std::size_t limit : limits)
+            for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis}) {
+                std::vector<double> v = input;
+                transform_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.depth, step, limit);
+                EXPECT_TRUE(same_bits(v, step == wavelet_step::analysis ? coefficients : image))
+                    << c.w << "x" << c.h << "x" << c.d << " limit " << limit;
+            }
+    }
 }
 
 TEST(Wavelet3d, AnalysisThenSynthesisRestoresTheVolume) {
@@ -111,8 +142,8 @@ TEST(Wavelet3d, DepthZeroOrMoreChangesNothing) {
 TEST(Wavelet3dDeath, RefusesADepthTheSizesCannotTakeAndABadFilter) {
     std::vector<double> v(16 * 16 * 4, 1.0);
     EXPECT_EXIT(dwt_multilevel_3d(v.data(), 16, 16, 4, 4, -3), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -3, depth 4\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -3, depth 4\\]\\.\n$");
     EXPECT_EXIT(idwt_multilevel_3d(v.data(), 16, 16, 1, 4, -1), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -1, depth 1\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -1, depth 1\\]\\.\n$");
     EXPECT_EXIT(dwt_multilevel_3d(v.data(), 16, 16, 4, 21, -1), testing::ExitedWithCode(1), "filter length");
 }

@@ -254,6 +254,6 @@ INSTANTIATE_TEST_SUITE_P(
                      " Error : wavelet filter length not an even number from 2 to 20 [5].\n"},
         refused_case{"psf_wavelet",
                      {32, 16, 5, 5, 0.25, 4, -5},
-                     " Error : multiresolution depth too deep for the size [depth -5, height 16].\n"}));
+                     " Error : multiresolution depth too deep for the size [mra_depth -5, height 16].\n"}));
 
 }  // namespace

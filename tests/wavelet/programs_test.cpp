@@ -98,7 +98,7 @@ TEST(WaveletPrograms, UnusableParametersAreRefusedBeforeAnyOutput) {
          " Error : wavelet filter length not an even number from 2 to 20 [3].\n"},
         {"dwt2d",
          {"in.img", "c.img", "r.img", "24", "16", "4", "-4"},
-         " Error : multiresolution depth too deep for the size [depth -4, width 24].\n"},
+         " Error : multiresolution depth too deep for the size [mra_depth -4, width 24].\n"},
         {"dwt2d", {"in.img", "c.img", "r.img", "0", "16", "4", "0"}, " Error : empty image [0 x 16].\n"},
         {"mra_threshold", {"in.img", "c.img", "16", "-16"}, " Error : empty image [16 x -16].\n"},
         {"mra_threshold",
@@ -109,7 +109,7 @@ TEST(WaveletPrograms, UnusableParametersAreRefusedBeforeAnyOutput) {
          " Error : share of values to keep not from 0 to 100 % [-1.000000].\n"},
         {"mra_threshold",
          {"in.img", "c.img", "16", "16", "4", "-5"},
-         " Error : multiresolution depth too deep for the size [depth -5, width 16].\n"},
+         " Error : multiresolution depth too deep for the size [mra_depth -5, width 16].\n"},
     };
     for (const bad_case& c : cases) {
         const program_run run =

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -147,22 +148,98 @@ TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
     }
 }
 
+// Each case at tile limits that take every path: strips of one vector block at
+// every level (1), whole blocks for the deeper levels only (256), the default,
+// and whole blocks everywhere. Wide images give strips with a shorter strip
+// last, whose last vector block is partly filled or absent: at 4096, 1036 × 12
+// has strips of STRIP_LINES (512, 512, 12), 2056 × 4 wider ones (1024, 1024,
+// 8); at 256, 1030 × 32 has strips narrower than STRIP_LINES because of the
+// tile's bound (256 four times, then 6). Narrow or short sides meet the
+// filter's length.
 TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
     struct size_case {
         int width, height, n, depth;
     };
-    for (const size_case c : {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1},
-                              size_case{48, 80, 4, -4}, size_case{4, 12, 8, -2}}) {
+    const std::size_t limits[] = {1, 256, TILE_DOUBLES, std::size_t{1} << 40, 4096};
+    for (const size_case c :
+         {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1}, size_case{48, 80, 4, -4},
+          size_case{4, 12, 8, -2}, size_case{1036, 12, 4, -2}, size_case{2056, 4, 8, -1}, size_case{4, 1100, 4, -2},
+          size_case{1030, 6, 2, -1}, size_case{1030, 32, 4, -1}}) {
         const std::vector<double> input =
             with_signed_zeros(random_values(static_cast<std::size_t>(c.width) * c.height, 11));
-        std::vector<double> fast = input, slow = input;
+        std::vector<double> coefficients = input, image = input;
+        plain_multilevel_2d(true, coefficients, c.width, c.height, c.n, c.depth);
+        plain_multilevel_2d(false, image, c.width, c.height, c.n, c.depth);
+        std::vector<double> fast = input;
         dwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
-        plain_multilevel_2d(true, slow, c.width, c.height, c.n, c.depth);
-        EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
+        EXPECT_TRUE(same_bits(fast, coefficients)) << c.width << "x" << c.height << " depth " << c.depth;
+        fast = coefficients;
         idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
+        std::vector<double> slow = coefficients;
         plain_multilevel_2d(false, slow, c.width, c.height, c.n, c.depth);
         EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
+        for (const std::size_t limit : limits) {
+            std::vector<double> from(input.size(), 7.0), v = input;
+            transform_multilevel_2d(input.data(), from.data(), c.width, c.height, c.n, c.depth, wavelet_step::analysis,
+                                    limit);
+            EXPECT_TRUE(same_bits(from, coefficients)) << c.width << "x" << c.height << " limit " << limit;
+            transform_multilevel_2d(v.data(), v.data(), c.width, c.height, c.n, c.depth, wavelet_step::synthesis,
+                                    limit);
+            EXPECT_TRUE(same_bits(v, image)) << c.width << "x" << c.height << " limit " << limit;
+        }
     }
+}
+
+// One level in either order and direction on a region inside a larger array,
+// rows a stride apart that is no power of two: the region becomes the block's
+// result and nothing outside it changes.
+TEST(WaveletLevelRegion, WorksOnTheRegionInPlaceThroughItsStride) {
+    struct region_case {
+        int bw, bh, n;
+        std::size_t limit;
+    };
+    const int stride = 1100, rows = 14;
+    for (const region_case c : {region_case{12, 10, 4, 1}, region_case{12, 10, 4, 4096}, region_case{1030, 6, 6, 1},
+                                region_case{1030, 6, 6, 4096}, region_case{2, 14, 20, 1}, region_case{6, 2, 8, 1}})
+        for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
+            for (const bool rows_first : {true, false}) {
+                const wavelet_filters f = make_wavelet_filters(c.n);
+                const std::vector<double> input = with_signed_zeros(random_values(stride * rows, 17));
+                std::vector<double> block(static_cast<std::size_t>(c.bw) * c.bh);
+                for (int y = 0; y < c.bh; ++y)
+                    for (int x = 0; x < c.bw; ++x) block[y * c.bw + x] = input[y * stride + x];
+                auto line_step = [&](double* line, int len) {
+                    (step == wavelet_step::analysis ? plain::dwt_1d : plain::idwt_1d)(line, len, c.n, f.lo.data(),
+                                                                                      f.hi.data());
+                };
+                for (int axis : rows_first ? std::vector<int>{0, 1} : std::vector<int>{1, 0})
+                    plain::each_line(block.data(), c.bw, c.bh, 1, axis, line_step);
+                std::vector<double> expected = input;
+                for (int y = 0; y < c.bh; ++y)
+                    for (int x = 0; x < c.bw; ++x) expected[y * stride + x] = block[y * c.bw + x];
+
+                std::vector<double> v = input;
+                level_scratch scratch;
+                scratch.tile_limit = c.limit;
+                level_region(v.data(), v.data(), stride, c.bw, c.bh, c.n, f.lo.data(), f.hi.data(), step, rows_first,
+                             scratch);
+                EXPECT_TRUE(same_bits(v, expected)) << c.bw << "x" << c.bh << " n " << c.n << " limit " << c.limit
+                                                    << (rows_first ? " rows first" : " columns first");
+            }
+}
+
+TEST(WaveletLevelBlocks, AnalysisHalvesAndSynthesisDoublesFromTheCoarsest) {
+    using sides = std::array<int, 2>;
+    EXPECT_EQ(level_blocks<2>({100, 64}, -3, wavelet_step::analysis),
+              (std::vector<sides>{{100, 64}, {50, 32}, {25, 16}}));
+    EXPECT_EQ(level_blocks<2>({100, 64}, -3, wavelet_step::synthesis),
+              (std::vector<sides>{{25, 16}, {50, 32}, {100, 64}}));
+    // A side not divisible by 2^(L−1): the synthesis visits other blocks.
+    EXPECT_EQ(level_blocks<3>({100, 8, 16}, -4, wavelet_step::synthesis),
+              (std::vector<std::array<int, 3>>{{12, 1, 2}, {24, 2, 4}, {48, 4, 8}, {96, 8, 16}}));
+    EXPECT_EQ(level_blocks<3>({100, 8, 16}, -1, wavelet_step::synthesis),
+              (std::vector<std::array<int, 3>>{{100, 8, 16}}));
+    for (int depth : {0, 3}) EXPECT_TRUE(level_blocks<2>({8, 8}, depth, wavelet_step::analysis).empty());
 }
 
 // The analysis that reads its first level from another image gives the in-place
@@ -230,11 +307,11 @@ TEST(WaveletMultilevel2d, DepthZeroOrMoreChangesNothing) {
 TEST(WaveletMultilevel2dDeath, RefusesADepthTheSizesCannotTake) {
     std::vector<double> image(100 * 64, 1.0);
     EXPECT_EXIT(dwt_multilevel_2d(image.data(), 100, 64, 4, -3), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -3, width 100\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -3, width 100\\]\\.\n$");
     EXPECT_EXIT(idwt_multilevel_2d(image.data(), 64, 100, 4, -3), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -3, height 100\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -3, height 100\\]\\.\n$");
     EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 4, -7), testing::ExitedWithCode(1),
-                "^ Error : multiresolution depth too deep for the size \\[depth -7, width 64\\]\\.\n$");
+                "^ Error : multiresolution depth too deep for the size \\[mra_depth -7, width 64\\]\\.\n$");
     EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 4, -2147483647 - 1), testing::ExitedWithCode(1),
                 "depth too deep");
     EXPECT_EXIT(dwt_multilevel_2d(image.data(), 64, 64, 7, 0), testing::ExitedWithCode(1), "filter length");

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# pocs_wav_3d against pocs_3d on the phantom volume, both given the same answers
+# (the file and the sizes; every other parameter at its default: rate 0.25, half
+# width 0.5, threshold 0.01, 20 iterations, and for the wavelet program filter
+# length 4 and depth -4): the whole-process time and the peak resident memory of
+# each, and the ratio of the times. One run folder exists at a time (about
+# 2.5 GB at 256).
+# Usage: bench/pocs_wav_3d_against_pocs_3d.sh [side, default 256] [programs folder, default build/bin]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+side=${1:-256}
+bin=$(realpath "${2:-build/bin}")
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+"$bin/make_phantom" "$dir/n020.img" "$side" "$side" "$side"
+
+# Prints the seconds and the peak resident KiB of one run of program with the
+# answers of file answers, then removes the run folder.
+measure() {
+    python3 - "$bin/$1" "$dir" "$dir/$2" <<'PY'
+import resource, subprocess, sys, time
+with open(sys.argv[3], "rb") as answers:
+    start = time.monotonic()
+    subprocess.run([sys.argv[1]], cwd=sys.argv[2], stdin=answers, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, check=True)
+    elapsed = time.monotonic() - start
+print(f"{elapsed:.2f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
+PY
+    rm -rf "$dir/$3"
+}
+
+# File, default folder, width, height, depth; then the defaults of the rest.
+printf 'n020.img\n\n%s\n%s\n%s\n\n\n\n\n' "$side" "$side" "$side" > "$dir/pocs_3d.txt"
+printf 'n020.img\n\n%s\n%s\n%s\n\n\n\n\n\n\n' "$side" "$side" "$side" > "$dir/pocs_wav_3d.txt"
+read -r t_image peak_image < <(measure pocs_3d pocs_3d.txt n022)
+read -r t_wavelet peak_wavelet < <(measure pocs_wav_3d pocs_wav_3d.txt n023)
+printf 'pocs_3d     %s^3: %8.2f s, peak resident %9d KiB\n' "$side" "$t_image" "$peak_image"
+printf 'pocs_wav_3d %s^3: %8.2f s, peak resident %9d KiB\n' "$side" "$t_wavelet" "$peak_wavelet"
+python3 -c "import sys; print(f'pocs_wav_3d / pocs_3d: {float(sys.argv[1]) / float(sys.argv[2]):.3f}')" "$t_wavelet" "$t_image"
