@@ -6,7 +6,6 @@
 // read, and lines that lie side by side run across each other.
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <string>
 
 #include "level_kernels.h"
@@ -243,8 +242,7 @@ std::size_t strip_lines(std::size_t count, std::size_t len, std::size_t limit) {
 
 double* scratch_values::grown(std::size_t count) {
     if (size < count) {
-        values.reset(new (std::nothrow) double[count]);
-        if (!values) fail("memory allocation", (std::to_string(count) + " doubles").c_str());
+        values = alloc_scratch(count);
         size = count;
     }
     return values.get();
