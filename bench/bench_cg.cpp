@@ -29,7 +29,6 @@ struct cg_case {
     kspace_sampling k{reference, doubles(reference.size()), doubles(reference.size()), doubles(reference.size())};
     doubles x_re, x_im;
     cg_case() {
-        cg_keep_freed_memory();  // as the programs' main routines do
         rng = rng_state{};
         sample_kspace_points(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), SIDE, SIDE, 0.3, 0.5);
         x_re = reference;
@@ -47,20 +46,23 @@ void BM_fft_2d_centred_forward(benchmark::State& state) {
 }
 BENCHMARK(BM_fft_2d_centred_forward)->Unit(benchmark::kMillisecond);
 
+// The objective and the gradient with the workspace a run makes once.
 void BM_compute_objective(benchmark::State& state) {
     const cg_case c;
+    cg_workspace work = make_cg_workspace(SIDE, SIDE);
     for (auto _ : state)
-        benchmark::DoNotOptimize(compute_objective(c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(), SIDE,
-                                                   SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT));
+        benchmark::DoNotOptimize(compute_objective(work, c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(),
+                                                   SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT));
 }
 BENCHMARK(BM_compute_objective)->Unit(benchmark::kMillisecond);
 
 void BM_compute_objective_gradient(benchmark::State& state) {
     const cg_case c;
+    cg_workspace work = make_cg_workspace(SIDE, SIDE);
     doubles g_re(c.x_re.size()), g_im(c.x_re.size());
     for (auto _ : state) {
-        compute_objective_gradient(g_re.data(), g_im.data(), c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(),
-                                   SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+        compute_objective_gradient(work, g_re.data(), g_im.data(), c.x_re.data(), c.x_im.data(), c.k.re.data(),
+                                   c.k.im.data(), SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
         benchmark::DoNotOptimize(g_re.data());
     }
 }

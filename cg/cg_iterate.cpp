@@ -54,17 +54,20 @@ double rms_of(const double* values, std::size_t n) {
     return std::sqrt(s / static_cast<double>(n));
 }
 
+// The acquired k-space and the weights of one run, with the scratch that every
+// objective and gradient of the run shares.
 struct cg_problem {
     const double* y_re;
     const double* y_im;
     int width, height;
     double wavelet_weight, tv_weight;
+    cg_workspace work;
 
-    double objective(const complex_array& x) const {
-        return compute_objective(x.re.data(), x.im.data(), y_re, y_im, width, height, wavelet_weight, tv_weight);
+    double objective(const complex_array& x) {
+        return compute_objective(work, x.re.data(), x.im.data(), y_re, y_im, width, height, wavelet_weight, tv_weight);
     }
-    void gradient(complex_array& g, const complex_array& x) const {
-        compute_objective_gradient(g.re.data(), g.im.data(), x.re.data(), x.im.data(), y_re, y_im, width, height,
+    void gradient(complex_array& g, const complex_array& x) {
+        compute_objective_gradient(work, g.re.data(), g.im.data(), x.re.data(), x.im.data(), y_re, y_im, width, height,
                                    wavelet_weight, tv_weight);
     }
 };
@@ -78,7 +81,7 @@ struct line_search_result {
 // are the same in every trial and are taken once. Ends unfound when the test
 // can never hold: f(x) or ⟨d, g⟩ is not a number, or t has reached the smallest
 // double, where every further trial would repeat the last one.
-line_search_result line_search(const cg_problem& problem, const complex_array& x, const complex_array& d,
+line_search_result line_search(cg_problem& problem, const complex_array& x, const complex_array& d,
                                const complex_array& g, complex_array& trial, std::size_t n) {
     line_search_result r{false, 1.0, 0.0, 0.0};
     for (bool first = true;; first = false) {
@@ -111,14 +114,15 @@ void write_histories(const char* folder, const doubles& rmse_re, const doubles& 
     write_rmse_txt(run_file(CG_RMSE_IM, folder).c_str(), rmse_im.data(), count);
 }
 
-void run_cg(const double* reference, const cg_problem& problem, int iterations, int zero_mode, const char* folder,
-            const cg_form& form) {
-    check_cg_sizes(problem.width, problem.height);
-    const std::size_t n = element_count(problem.width, problem.height);
+void run_cg(const double* reference, const double* y_re, const double* y_im, int width, int height, int iterations,
+            int zero_mode, const char* folder, double wavelet_weight, double tv_weight, const cg_form& form) {
+    check_cg_sizes(width, height);
+    const std::size_t n = element_count(width, height);
     const std::size_t history = iterations > 0 ? static_cast<std::size_t>(iterations) : 0;
     complex_array x = alloc_complex(n), trial = alloc_complex(n), x_new = alloc_complex(n);
     complex_array g = alloc_complex(n), g_new = alloc_complex(n), d = alloc_complex(n);
     doubles rmse_re = alloc_doubles(history), rmse_im = alloc_doubles(history);
+    cg_problem problem{y_re, y_im, width, height, wavelet_weight, tv_weight, make_cg_workspace(width, height)};
 
     if (form.make_folder) make_run_folder(folder);
     problem.gradient(g, x);  // x is zero
@@ -191,18 +195,18 @@ void run_cg(const double* reference, const cg_problem& problem, int iterations, 
 
 void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                       int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
-    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
            {false, true, false, 0.0});
 }
 
 void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height, double ratio,
                    int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
-    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
            {true, false, true, ratio});
 }
 
 void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                    int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
-    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
            {true, false, false, 0.0});
 }

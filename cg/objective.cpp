@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "cg.h"
 #include "level_kernels.h"
@@ -25,7 +26,21 @@ void copy_into(double* dst, const double* src, std::size_t n) {
     for (std::size_t p = 0; p < n; ++p) dst[p] = src[p];
 }
 
+// A workspace made for another size would be read and written past its end.
+void check_workspace(const cg_workspace& work, int width, int height) {
+    if (work.width != width || work.height != height || work.a.size() != element_count(width, height))
+        fail("objective workspace made for another size",
+             (std::to_string(work.width) + " x " + std::to_string(work.height) + " for " + std::to_string(width) +
+              " x " + std::to_string(height))
+                 .c_str());
+}
+
 }  // namespace
+
+cg_workspace make_cg_workspace(int width, int height) {
+    const std::size_t n = element_count(width, height);
+    return {width, height, alloc_doubles(n), alloc_doubles(n), alloc_doubles(n), alloc_doubles(n)};
+}
 
 void check_cg_sizes(int width, int height) {
     check_fft_length("width", width);
@@ -137,16 +152,18 @@ double sum_in_order(const double* v, std::size_t n) {
 
 }  // namespace
 
-double compute_objective(const double* x_re, const double* x_im, const double* y_re, const double* y_im, int width,
-                         int height, double wavelet_weight, double tv_weight) {
+double compute_objective(cg_workspace& work, const double* x_re, const double* x_im, const double* y_re,
+                         const double* y_im, int width, int height, double wavelet_weight, double tv_weight) {
+    check_workspace(work, width, height);
     const std::size_t n = element_count(width, height);
-    doubles a = alloc_doubles(n), b = alloc_doubles(n);
-    doubles m = alloc_doubles(n);
+    double* a = work.a.data();
+    double* b = work.b.data();
+    double* m = work.c.data();
 
-    copy_into(a.data(), x_re, n);
-    copy_into(b.data(), x_im, n);
-    fft_2d_centred(+1, a.data(), b.data(), width, height);
-    const double s = acquired_misfit(a.data(), b.data(), y_re, y_im, n);
+    copy_into(a, x_re, n);
+    copy_into(b, x_im, n);
+    fft_2d_centred(+1, a, b, width, height);
+    const double s = acquired_misfit(a, b, y_re, y_im, n);
 
     // The roots of L into a and those of T into m; then both sums run side by
     // side, each in index order.
@@ -154,12 +171,12 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
     const bool tv_term = tv_weight != 0.0;
     if (wavelet_term) {
         // The analysis of x into a and b, as of copies of x (the first level reads x).
-        dwt_multilevel_2d_from(x_re, a.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
-        dwt_multilevel_2d_from(x_im, b.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
-        joint_modulus(a.data(), b.data(), n);
+        dwt_multilevel_2d_from(x_re, a, width, height, CG_FILTER_LENGTH, CG_DEPTH);
+        dwt_multilevel_2d_from(x_im, b, width, height, CG_FILTER_LENGTH, CG_DEPTH);
+        joint_modulus(a, b, n);
     }
     if (tv_term) {
-        tv_joint_magnitude(m.data(), x_re, x_im, width, height);
+        tv_joint_magnitude(m, x_re, x_im, width, height);
     }
     double l = 0.0;
     double t = 0.0;
@@ -169,28 +186,26 @@ double compute_objective(const double* x_re, const double* x_im, const double* y
             t += m[p];
         }
     } else if (wavelet_term) {
-        l = sum_in_order(a.data(), n);
+        l = sum_in_order(a, n);
     } else if (tv_term) {
-        t = sum_in_order(m.data(), n);
+        t = sum_in_order(m, n);
     }
-
-    release_arrays(a, b, m);
     return (wavelet_weight * l + s) + tv_weight * t;
 }
 
-void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, const double* x_im, const double* y_re,
-                                const double* y_im, int width, int height, double wavelet_weight, double tv_weight) {
+void compute_objective_gradient(cg_workspace& work, double* g_re, double* g_im, const double* x_re, const double* x_im,
+                                const double* y_re, const double* y_im, int width, int height, double wavelet_weight,
+                                double tv_weight) {
+    check_workspace(work, width, height);
     const std::size_t n = element_count(width, height);
-    doubles a = alloc_doubles(n), b = alloc_doubles(n);        // residual
-    doubles p_re = alloc_doubles(n), q_im = alloc_doubles(n);  // wavelet sign
-    doubles e = alloc_doubles(n), f = alloc_doubles(n);        // TV gradients
+    double* a = work.a.data();     // the residual, then the TV gradient of x_re
+    double* b = work.b.data();     // the residual, then the TV gradient of x_im
+    double* p_re = work.c.data();  // the wavelet sign
+    double* q_im = work.d.data();
 
-    copy_into(a.data(), x_re, n);
-    copy_into(b.data(), x_im, n);
-    copy_into(p_re.data(), x_re, n);
-    copy_into(q_im.data(), x_im, n);
-
-    fft_2d_centred(+1, a.data(), b.data(), width, height);
+    copy_into(a, x_re, n);
+    copy_into(b, x_im, n);
+    fft_2d_centred(+1, a, b, width, height);
     for (std::size_t p = 0; p < n; ++p) {
         if (y_re[p] == 0.0) {
             a[p] = 0.0;
@@ -200,28 +215,30 @@ void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, 
             b[p] = b[p] - y_im[p];
         }
     }
-    fft_2d_centred(-1, a.data(), b.data(), width, height);
-    for (std::size_t p = 0; p < n; ++p) {
-        g_re[p] = 2.0 * a[p];
-        g_im[p] = 2.0 * b[p];
-    }
+    fft_2d_centred(-1, a, b, width, height);
 
     if (wavelet_weight != 0.0) {
-        compute_wavelet_sign(p_re.data(), q_im.data(), width, height);
+        copy_into(p_re, x_re, n);
+        copy_into(q_im, x_im, n);
+        compute_wavelet_sign(p_re, q_im, width, height);
+        // The data part 2 · A, then the weighted sign added to it.
         for (std::size_t p = 0; p < n; ++p) {
-            g_re[p] = wavelet_weight * p_re[p] + g_re[p];
-            g_im[p] = wavelet_weight * q_im[p] + g_im[p];
+            g_re[p] = wavelet_weight * p_re[p] + 2.0 * a[p];
+            g_im[p] = wavelet_weight * q_im[p] + 2.0 * b[p];
+        }
+    } else {
+        for (std::size_t p = 0; p < n; ++p) {
+            g_re[p] = 2.0 * a[p];
+            g_im[p] = 2.0 * b[p];
         }
     }
 
     if (tv_weight != 0.0) {
-        compute_tv_gradient(e.data(), x_re, width, height);
-        compute_tv_gradient(f.data(), x_im, width, height);
+        compute_tv_gradient(a, x_re, width, height);
+        compute_tv_gradient(b, x_im, width, height);
         for (std::size_t p = 0; p < n; ++p) {
-            g_re[p] = tv_weight * e[p] + g_re[p];
-            g_im[p] = tv_weight * f[p] + g_im[p];
+            g_re[p] = tv_weight * a[p] + g_re[p];
+            g_im[p] = tv_weight * b[p] + g_im[p];
         }
     }
-
-    release_arrays(a, b, p_re, q_im, e, f);
 }

@@ -1,6 +1,4 @@
 // The main routines of the conjugate-gradient programs.
-#include <malloc.h>
-
 #include "cg.h"
 #include "run_folder.h"
 #include "sampling.h"
@@ -15,18 +13,7 @@ constexpr const char* CG_SAMPLED_MASK = "%s/%s_000_4vdr.img";
 
 }  // namespace
 
-void cg_keep_freed_memory() {
-    // Every objective and gradient allocates and releases its image-sized scratch
-    // arrays; left to itself the allocator maps them afresh or gives the freed
-    // top of the heap back to the system, and each call pays the page faults
-    // again. Serving them from the heap and keeping what is freed costs at most
-    // the largest working set the run has had.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-}
-
 int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band) {
-    cg_keep_freed_memory();
     ask_params();
     check_cg_sizes(params.width, params.height);
     const std::size_t n = element_count(params.width, params.height);
@@ -57,7 +44,6 @@ int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band)
 
 int tvwcg_main(void (*ask_params)(), pocs_sampler sampler, void (*iterate)(const pocs_input& input),
                pocs_params& params) {
-    cg_keep_freed_memory();
     return pocs_main({ask_params, sampler, CG_STEP, iterate}, params);
 }
 
