@@ -47,13 +47,6 @@ double inner_product(const complex_array& a, const complex_array& b, std::size_t
     return s;
 }
 
-// The RMSE against an image of zeros, without holding one.
-double rms_of(const double* values, std::size_t n) {
-    double s = 0.0;
-    for (std::size_t i = 0; i < n; ++i) s += values[i] * values[i];
-    return std::sqrt(s / static_cast<double>(n));
-}
-
 // The acquired k-space and the weights of one run, with the scratch that every
 // objective and gradient of the run shares.
 struct cg_problem {
@@ -122,6 +115,7 @@ void run_cg(const double* reference, const double* y_re, const double* y_im, int
     complex_array x = alloc_complex(n), trial = alloc_complex(n), x_new = alloc_complex(n);
     complex_array g = alloc_complex(n), g_new = alloc_complex(n), d = alloc_complex(n);
     doubles rmse_re = alloc_doubles(history), rmse_im = alloc_doubles(history);
+    const doubles zeros = alloc_doubles(n);  // the imaginary part's RMSE is taken against zeros
     cg_problem problem{y_re, y_im, width, height, wavelet_weight, tv_weight, make_cg_workspace(width, height)};
 
     if (form.make_folder) make_run_folder(folder);
@@ -156,14 +150,10 @@ void run_cg(const double* reference, const double* y_re, const double* y_im, int
         } else if (snapshot) {
             write_snapshot(CG_THRESHOLD_ESTIMATE_RE, folder, number, x_new.re);
         }
-        if (form.threshold) {
-            const double tau = find_max(x_new.re.data(), n) * form.ratio;
-            soft_threshold(x_new.re.data(), n, tau);
-            soft_threshold(x_new.im.data(), n, tau);
-        }
+        if (form.threshold) soft_threshold_by_max(x_new.re.data(), x_new.im.data(), n, form.ratio);
 
         rmse_re[k] = compute_rmse(x_new.re.data(), reference, n);
-        rmse_im[k] = rms_of(x_new.im.data(), n);
+        rmse_im[k] = compute_rmse(x_new.im.data(), zeros.data(), n);
         print_rmse(rmse_re[k]);
 
         problem.gradient(g_new, x_new);
