@@ -59,11 +59,12 @@ inline bool is_cg_snapshot_iteration(int k) { return k < 10 || k % 10 == 9; }
 void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                       int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
 
-// Creates the folder and snapshots the real estimate before the threshold.
-// With ratio: every new estimate is soft-thresholded at ratio × its largest real value.
-void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height, double ratio,
-                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
-// Without ratio: no threshold step at all.
+// Both create the folder and snapshot the real estimate before any threshold.
+// tvwcg_iterate_thr soft-thresholds every new estimate at ratio × its largest
+// real value; tvwcg_iterate has no threshold step at all.
+void tvwcg_iterate_thr(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                       double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
+                       double tv_weight);
 void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                    int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
 
@@ -80,8 +81,8 @@ void sample_kspace_rows_band(double* re, double* im, double* pdf, double* mask, 
 int tvwcg_1d_main(void (*ask_params)(), pocs_params& params, const double& band);
 
 // tvwcg_1d_thr, tvwcg_2d_thr, tvwcg_2d: the reconstruction frame with the step
-// header of this family and one of the two iteration forms below.
+// header of this family and one of the two frame adapters below.
 int tvwcg_main(void (*ask_params)(), pocs_sampler sampler, void (*iterate)(const pocs_input& input),
                pocs_params& params);
-void tvwcg_iterate_thr(const pocs_input& input);    // with the soft threshold
-void tvwcg_iterate_plain(const pocs_input& input);  // without it
+void tvwcg_iterate_thr(const pocs_input& input);    // tvwcg_iterate_thr with the frame's ratio
+void tvwcg_iterate_plain(const pocs_input& input);  // tvwcg_iterate

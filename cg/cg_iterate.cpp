@@ -189,8 +189,9 @@ void tvwcg_1d_iterate(const double* reference, const double* y_re, const double*
            {false, true, false, 0.0});
 }
 
-void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height, double ratio,
-                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
+void tvwcg_iterate_thr(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                       double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
+                       double tv_weight) {
     run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
            {true, false, true, ratio});
 }

@@ -49,8 +49,8 @@ int tvwcg_main(void (*ask_params)(), pocs_sampler sampler, void (*iterate)(const
 
 void tvwcg_iterate_thr(const pocs_input& input) {
     const pocs_params& p = input.params;
-    tvwcg_iterate(input.reference, input.re, input.im, p.width, p.height, p.threshold_ratio, p.iterations, p.zero_mode,
-                  p.folder, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+    tvwcg_iterate_thr(input.reference, input.re, input.im, p.width, p.height, p.threshold_ratio, p.iterations,
+                      p.zero_mode, p.folder, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
 }
 
 void tvwcg_iterate_plain(const pocs_input& input) {

@@ -42,7 +42,7 @@ void run_form(form f, const cg_input& in, int iterations, int zero_mode, double 
             tvwcg_1d_iterate(in.reference.data(), y_re, y_im, W, H, iterations, zero_mode, "run", WW, TW);
             break;
         case form::threshold:
-            tvwcg_iterate(in.reference.data(), y_re, y_im, W, H, ratio, iterations, zero_mode, "run", WW, TW);
+            tvwcg_iterate_thr(in.reference.data(), y_re, y_im, W, H, ratio, iterations, zero_mode, "run", WW, TW);
             break;
         case form::plain:
             tvwcg_iterate(in.reference.data(), y_re, y_im, W, H, iterations, zero_mode, "run", WW, TW);
