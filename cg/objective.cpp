@@ -2,6 +2,7 @@
 // iterations descend along. The gradient is not the exact derivative of the
 // objective (its data part is scaled by 1/N, its wavelet and TV parts are
 // smoothed); the line search uses the two together as they are.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -182,7 +183,8 @@ template <bool WAVELET, bool TV>
 }
 
 // One form per choice of terms, each also compiled for AVX2. Not for AVX-512:
-// its 8-wide square root takes longer per element than two 4-wide ones.
+// on the processors measured its 8-wide square root costs more per element
+// than the 4-wide one, and the roots set the pace of the pass.
 CSMRI_CLONES("avx2", "default") objective_sums sum_all_terms(const objective_terms& in) {
     return sum_terms<true, true>(in);
 }
