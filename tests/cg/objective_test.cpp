@@ -149,8 +149,8 @@ TEST(Objective, IsTheWeightedSumInItsOrderAndLeavesItsInputsAlone) {
     EXPECT_EQ(y.im, y_before.im);
 }
 
-// Other shapes: non-square, and with the wavelet term off, one with fewer samples
-// than the objective looks at together.
+// Other shapes: non-square, rows of several chunks of the summing pass, and
+// with the wavelet term off, one with fewer samples than a chunk.
 TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
     struct shape_case {
         int w, h;
@@ -158,7 +158,8 @@ TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
     };
     for (const shape_case c :
          {shape_case{32, 16, {0.015, 0.015}}, shape_case{16, 64, {1.0, 2.5}}, shape_case{128, 32, {0.0, 0.5}},
-          shape_case{8, 2, {0.0, 1.0}}, shape_case{4, 4, {0.0, 0.0}}}) {
+          shape_case{64, 32, {0.015, 0.015}}, shape_case{256, 16, {1.0, 0.0}}, shape_case{8, 2, {0.0, 1.0}},
+          shape_case{4, 4, {0.0, 0.0}}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         const std::size_t n = static_cast<std::size_t>(c.w) * c.h;
         const acquired y = test_kspace(n);
