@@ -1,9 +1,12 @@
 // The conjugate-gradient reconstruction at the programs' default size: one
-// objective and one gradient next to one centred FFT, and a whole tvwcg_2d run.
+// objective and one gradient next to one centred FFT, their ratio, and a whole
+// tvwcg_2d run.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,7 +32,6 @@ struct cg_case {
     kspace_sampling k{reference, doubles(reference.size()), doubles(reference.size()), doubles(reference.size())};
     doubles x_re, x_im;
     cg_case() {
-        cg_keep_freed_memory();  // as the programs' main routines do
         rng = rng_state{};
         sample_kspace_points(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), SIDE, SIDE, 0.3, 0.5);
         x_re = reference;
@@ -47,24 +49,56 @@ void BM_fft_2d_centred_forward(benchmark::State& state) {
 }
 BENCHMARK(BM_fft_2d_centred_forward)->Unit(benchmark::kMillisecond);
 
+// The objective and the gradient with the workspace a run makes once.
 void BM_compute_objective(benchmark::State& state) {
     const cg_case c;
+    cg_workspace work = make_cg_workspace(SIDE, SIDE);
     for (auto _ : state)
-        benchmark::DoNotOptimize(compute_objective(c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(), SIDE,
-                                                   SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT));
+        benchmark::DoNotOptimize(compute_objective(work, c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(),
+                                                   SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT));
 }
 BENCHMARK(BM_compute_objective)->Unit(benchmark::kMillisecond);
 
 void BM_compute_objective_gradient(benchmark::State& state) {
     const cg_case c;
+    cg_workspace work = make_cg_workspace(SIDE, SIDE);
     doubles g_re(c.x_re.size()), g_im(c.x_re.size());
     for (auto _ : state) {
-        compute_objective_gradient(g_re.data(), g_im.data(), c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(),
-                                   SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+        compute_objective_gradient(work, g_re.data(), g_im.data(), c.x_re.data(), c.x_im.data(), c.k.re.data(),
+                                   c.k.im.data(), SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
         benchmark::DoNotOptimize(g_re.data());
     }
 }
 BENCHMARK(BM_compute_objective_gradient)->Unit(benchmark::kMillisecond);
+
+// One objective against one forward FFT of the same size, timed call by call in
+// turn so that both see the same machine; the counters are the fastest call of
+// each and their ratio (the target is at most 2). The FFT works on a fresh copy
+// of the estimate every time, as the objective's does.
+void BM_objective_to_fft_ratio(benchmark::State& state) {
+    const cg_case c;
+    cg_workspace work = make_cg_workspace(SIDE, SIDE);
+    doubles re(c.x_re.size()), im(c.x_im.size());
+    using clock = std::chrono::steady_clock;
+    double fft_best = 1e300, objective_best = 1e300;
+    for (auto _ : state) {
+        std::copy(c.x_re.begin(), c.x_re.end(), re.begin());
+        std::copy(c.x_im.begin(), c.x_im.end(), im.begin());
+        const auto t0 = clock::now();
+        fft_2d_centred(+1, re.data(), im.data(), SIDE, SIDE);
+        benchmark::DoNotOptimize(re.data());
+        const auto t1 = clock::now();
+        benchmark::DoNotOptimize(compute_objective(work, c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(),
+                                                   SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT));
+        const auto t2 = clock::now();
+        fft_best = std::min(fft_best, std::chrono::duration<double, std::milli>(t1 - t0).count());
+        objective_best = std::min(objective_best, std::chrono::duration<double, std::milli>(t2 - t1).count());
+    }
+    state.counters["fft_ms"] = fft_best;
+    state.counters["objective_ms"] = objective_best;
+    state.counters["ratio"] = objective_best / fft_best;
+}
+BENCHMARK(BM_objective_to_fft_ratio)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // tvwcg_2d's iteration with its defaults: 256 × 256, 100 iterations, no threshold.
 void BM_tvwcg_2d_defaults(benchmark::State& state) {

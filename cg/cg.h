@@ -12,21 +12,34 @@ constexpr double CG_TV_WEIGHT = 0.015;
 constexpr const char* CG_STEP = "CG逐次近似法";
 
 // ---- Objective and gradient -------------------------------------------------
+// The scratch arrays of the objective and the gradient for one width × height
+// problem. A run allocates one and hands it to every call, so that the line
+// search, which evaluates the objective several times per iteration, allocates
+// nothing. No call depends on what an earlier call left in it.
+struct cg_workspace {
+    int width = 0, height = 0;
+    doubles a, b, c, d;  // width × height each
+};
+cg_workspace make_cg_workspace(int width, int height);
+
 // x = (x_re, x_im) is an image estimate, y = (y_re, y_im) the acquired centred
 // k-space (a sample counts as acquired where y_re is not 0.0). A weight equal to
-// 0.0 switches its term off, transforms included. Neither changes x or y.
+// 0.0 switches its term off, transforms included. Neither changes x or y; work
+// must have been made for width × height.
 
 // (wavelet_weight · L + S) + tv_weight · T: S the squared k-space misfit at the
 // acquired samples, L the sum of the moduli of the 4-tap four-level wavelet
 // coefficients, T the sum of the joint forward-difference magnitudes.
-double compute_objective(const double* x_re, const double* x_im, const double* y_re, const double* y_im, int width,
-                         int height, double wavelet_weight, double tv_weight);
+double compute_objective(cg_workspace& work, const double* x_re, const double* x_im, const double* y_re,
+                         const double* y_im, int width, int height, double wavelet_weight, double tv_weight);
 
 // g = 2 · (inverse FFT of the residual at the acquired samples)
 //   + wavelet_weight · wavelet sign of x + tv_weight · smoothed TV gradient of
-// each part. Every element of g is written; g must not share storage with x or y.
-void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, const double* x_im, const double* y_re,
-                                const double* y_im, int width, int height, double wavelet_weight, double tv_weight);
+// each part. Every element of g is written; g must not share storage with x, y
+// or work.
+void compute_objective_gradient(cg_workspace& work, double* g_re, double* g_im, const double* x_re, const double* x_im,
+                                const double* y_re, const double* y_im, int width, int height, double wavelet_weight,
+                                double tv_weight);
 
 // out = sqrt((down − c)² + (right − c)²), neighbours wrapping at the edges.
 void compute_tv_magnitude(double* out, const double* u, int width, int height);
@@ -46,11 +59,12 @@ inline bool is_cg_snapshot_iteration(int k) { return k < 10 || k % 10 == 9; }
 void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                       int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
 
-// Creates the folder and snapshots the real estimate before the threshold.
-// With ratio: every new estimate is soft-thresholded at ratio × its largest real value.
-void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height, double ratio,
-                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
-// Without ratio: no threshold step at all.
+// Both create the folder and snapshot the real estimate before any threshold.
+// tvwcg_iterate_thr soft-thresholds every new estimate at ratio × its largest
+// real value; tvwcg_iterate has no threshold step at all.
+void tvwcg_iterate_thr(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                       double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
+                       double tv_weight);
 void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                    int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
 
@@ -62,10 +76,6 @@ void sample_kspace_rows_band(double* re, double* im, double* pdf, double* mask, 
                              double fwhm, double band);
 
 // ---- Main routines --------------------------------------------------------------
-// Process-wide: freed blocks stay with the allocator for the next call. Both
-// main routines call it first.
-void cg_keep_freed_memory();
-
 // tvwcg_1d: after its dialogue, five arrays, input, band sampling, the folder
 // with the four sampling files, the iteration with full snapshots, release.
 int tvwcg_1d_main(recon_params params, double band);

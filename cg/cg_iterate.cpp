@@ -46,24 +46,20 @@ double inner_product(const complex_array& a, const complex_array& b, std::size_t
     return s;
 }
 
-// The RMSE against an image of zeros, without holding one.
-double rms_of(const double* values, std::size_t n) {
-    double s = 0.0;
-    for (std::size_t i = 0; i < n; ++i) s += values[i] * values[i];
-    return std::sqrt(s / static_cast<double>(n));
-}
-
+// The acquired k-space and the weights of one run, with the scratch that every
+// objective and gradient of the run shares.
 struct cg_problem {
     const double* y_re;
     const double* y_im;
     int width, height;
     double wavelet_weight, tv_weight;
+    cg_workspace work;
 
-    double objective(const complex_array& x) const {
-        return compute_objective(x.re.data(), x.im.data(), y_re, y_im, width, height, wavelet_weight, tv_weight);
+    double objective(const complex_array& x) {
+        return compute_objective(work, x.re.data(), x.im.data(), y_re, y_im, width, height, wavelet_weight, tv_weight);
     }
-    void gradient(complex_array& g, const complex_array& x) const {
-        compute_objective_gradient(g.re.data(), g.im.data(), x.re.data(), x.im.data(), y_re, y_im, width, height,
+    void gradient(complex_array& g, const complex_array& x) {
+        compute_objective_gradient(work, g.re.data(), g.im.data(), x.re.data(), x.im.data(), y_re, y_im, width, height,
                                    wavelet_weight, tv_weight);
     }
 };
@@ -77,7 +73,7 @@ struct line_search_result {
 // are the same in every trial and are taken once. Ends unfound when the test
 // can never hold: f(x) or ⟨d, g⟩ is not a number, or t has reached the smallest
 // double, where every further trial would repeat the last one.
-line_search_result line_search(const cg_problem& problem, const complex_array& x, const complex_array& d,
+line_search_result line_search(cg_problem& problem, const complex_array& x, const complex_array& d,
                                const complex_array& g, complex_array& trial, std::size_t n) {
     line_search_result r{false, 1.0, 0.0, 0.0};
     for (bool first = true;; first = false) {
@@ -112,14 +108,16 @@ void write_histories(const char* folder, const doubles& rmse_re, const doubles& 
     write_rmse_txt(run_file(folder, "_rmse_im.txt").c_str(), rmse_im.data(), count);
 }
 
-void run_cg(const double* reference, const cg_problem& problem, int iterations, int zero_mode, const char* folder,
-            const cg_form& form) {
-    check_cg_sizes(problem.width, problem.height);
-    const std::size_t n = element_count(problem.width, problem.height);
+void run_cg(const double* reference, const double* y_re, const double* y_im, int width, int height, int iterations,
+            int zero_mode, const char* folder, double wavelet_weight, double tv_weight, const cg_form& form) {
+    check_cg_sizes(width, height);
+    const std::size_t n = element_count(width, height);
     const std::size_t history = iterations > 0 ? static_cast<std::size_t>(iterations) : 0;
     complex_array x = alloc_complex(n), trial = alloc_complex(n), x_new = alloc_complex(n);
     complex_array g = alloc_complex(n), g_new = alloc_complex(n), d = alloc_complex(n);
     doubles rmse_re = alloc_doubles(history), rmse_im = alloc_doubles(history);
+    const doubles zeros = alloc_doubles(n);  // the imaginary part's RMSE is taken against zeros
+    cg_problem problem{y_re, y_im, width, height, wavelet_weight, tv_weight, make_cg_workspace(width, height)};
 
     if (form.make_folder) make_run_folder(folder);
     problem.gradient(g, x);  // x is zero
@@ -153,14 +151,10 @@ void run_cg(const double* reference, const cg_problem& problem, int iterations, 
         } else if (snapshot) {
             write_image_f32(run_file(folder, run_index(number) + CG_ESTIMATE_RE).c_str(), x_new.re.data(), n);
         }
-        if (form.threshold) {
-            const double tau = find_max(x_new.re.data(), n) * form.ratio;
-            soft_threshold(x_new.re.data(), n, tau);
-            soft_threshold(x_new.im.data(), n, tau);
-        }
+        if (form.threshold) soft_threshold_by_max(x_new.re.data(), x_new.im.data(), n, form.ratio);
 
         rmse_re[k] = compute_rmse(x_new.re.data(), reference, n);
-        rmse_im[k] = rms_of(x_new.im.data(), n);
+        rmse_im[k] = compute_rmse(x_new.im.data(), zeros.data(), n);
         print_rmse(rmse_re[k]);
 
         problem.gradient(g_new, x_new);
@@ -192,18 +186,19 @@ void run_cg(const double* reference, const cg_problem& problem, int iterations, 
 
 void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                       int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
-    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
            {false, true, false, 0.0});
 }
 
-void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height, double ratio,
-                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
-    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+void tvwcg_iterate_thr(const double* reference, const double* y_re, const double* y_im, int width, int height,
+                       double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
+                       double tv_weight) {
+    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
            {true, false, true, ratio});
 }
 
 void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                    int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
-    run_cg(reference, {y_re, y_im, width, height, wavelet_weight, tv_weight}, iterations, zero_mode, folder,
+    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
            {true, false, false, 0.0});
 }

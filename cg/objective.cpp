@@ -2,10 +2,12 @@
 // iterations descend along. The gradient is not the exact derivative of the
 // objective (its data part is scaled by 1/N, its wavelet and TV parts are
 // smoothed); the line search uses the two together as they are.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "cg.h"
 #include "level_kernels.h"
@@ -21,11 +23,28 @@ constexpr int CG_DEPTH = -4;
 
 constexpr double WAVELET_SIGN_SMOOTHING = 1e-6;
 
-void copy_into(double* dst, const double* src, std::size_t n) {
-    for (std::size_t p = 0; p < n; ++p) dst[p] = src[p];
+void copy_into(double* dst, const double* src, std::size_t n) { std::memcpy(dst, src, n * sizeof(double)); }
+
+// The element count of a width × height problem, once its workspace is known
+// to hold that many in every array: one made for another size would be read
+// and written past its end.
+std::size_t checked_count(const cg_workspace& work, int width, int height) {
+    const std::size_t n = element_count(width, height);
+    if (work.width != width || work.height != height || work.a.size() != n || work.b.size() != n ||
+        work.c.size() != n || work.d.size() != n)
+        fail("objective workspace made for another size",
+             (std::to_string(work.width) + " x " + std::to_string(work.height) + " for " + std::to_string(width) +
+              " x " + std::to_string(height))
+                 .c_str());
+    return n;
 }
 
 }  // namespace
+
+cg_workspace make_cg_workspace(int width, int height) {
+    const std::size_t n = element_count(width, height);
+    return {width, height, alloc_doubles(n), alloc_doubles(n), alloc_doubles(n), alloc_doubles(n)};
+}
 
 void check_cg_sizes(int width, int height) {
     check_fft_length("width", width);
@@ -38,24 +57,6 @@ namespace {
 // The magnitude of the forward differences of c to the pixels below and right.
 inline double tv_magnitude(double c, double down, double right) {
     return std::sqrt((down - c) * (down - c) + (right - c) * (right - c));
-}
-
-// out = sqrt(M_re² + M_im²), M the magnitudes of u_re and u_im, in one pass.
-CSMRI_CLONES("avx512f", "avx2", "default")
-void tv_joint_magnitude(double* __restrict out, const double* __restrict u_re, const double* __restrict u_im, int width,
-                        int height) {
-    const std::size_t w = static_cast<std::size_t>(width);
-    auto joint = [](const double* re, const double* im, std::size_t c, std::size_t down, std::size_t right) {
-        const double m_re = tv_magnitude(re[c], re[down], re[right]);
-        const double m_im = tv_magnitude(im[c], im[down], im[right]);
-        return std::sqrt(m_re * m_re + m_im * m_im);
-    };
-    for (int i = 0; i < height; ++i) {
-        const std::size_t row = static_cast<std::size_t>(i) * w;
-        const std::size_t row_down = static_cast<std::size_t>((i + 1) % height) * w;
-        for (std::size_t j = 0; j + 1 < w; ++j) out[row + j] = joint(u_re, u_im, row + j, row_down + j, row + j + 1);
-        if (w > 0) out[row + w - 1] = joint(u_re, u_im, row + w - 1, row_down + w - 1, row);
-    }
 }
 
 }  // namespace
@@ -87,109 +88,156 @@ void compute_wavelet_sign(double* re, double* im, int width, int height) {
 
 namespace {
 
-// Bit i set where y_re[i] is not 0.0, for i < count (at most 64): the tests as
-// bytes, which vectorises, then eight bytes of 0 or 1 packed into eight bits.
-CSMRI_CLONES("avx2", "default") std::uint64_t acquired_bits(const double* y_re, std::size_t count) {
-    unsigned char flags[64] = {};
-    for (std::size_t i = 0; i < count; ++i) flags[i] = y_re[i] != 0.0 ? 1 : 0;
-    std::uint64_t bits = 0;
-    for (std::size_t g = 0; g < 8; ++g) {
-        std::uint64_t eight;
-        std::memcpy(&eight, flags + 8 * g, sizeof eight);
-        bits |= ((eight * 0x0102040810204080ULL) >> 56) << (8 * g);
-    }
-    return bits;
-}
+// The objective's three sums are chains of dependent additions, each in index
+// order, while their terms need square roots, which are slow but independent.
+// One pass over the image, a chunk of a row at a time, forms the terms of a
+// chunk side by side (vectorised) and then adds them to the sums, so that the
+// three chains run together and beside the roots of the next chunk.
+constexpr std::size_t SUM_CHUNK = 32;
+static_assert(SUM_CHUNK % 8 == 0 && SUM_CHUNK <= 64, "one bit per element of a chunk in 64 bits");
 
-// S: dr² then di² at every acquired sample, in index order. The samples are
-// found 64 at a time from a bit mask, so that the sum, a chain of dependent
-// additions, is not held up by a guess at every sample whether it counts.
-double acquired_misfit(const double* a, const double* b, const double* y_re, const double* y_im, std::size_t n) {
-    constexpr std::size_t CHUNK = 64;
-    double s = 0.0;
-    for (std::size_t base = 0; base < n; base += CHUNK) {
-        const std::size_t count = n - base < CHUNK ? n - base : CHUNK;
-        std::uint64_t acquired = acquired_bits(y_re + base, count);
-        while (acquired != 0) {
-            const std::size_t p = base + static_cast<std::size_t>(std::countr_zero(acquired));
-            acquired &= acquired - 1;
-            const double dr = a[p] - y_re[p];
-            const double di = b[p] - y_im[p];
-            s += dr * dr;
-            s += di * di;
+struct objective_sums {
+    double s = 0.0;  // data term
+    double l = 0.0;  // wavelet term
+    double t = 0.0;  // total-variation term
+};
+
+// The inputs of the sums: the transform (a, b) of x with y for S, the wavelet
+// coefficients (c, d) of x for L, and x itself for T.
+struct objective_terms {
+    const double* a;
+    const double* b;
+    const double* y_re;
+    const double* y_im;
+    const double* c;
+    const double* d;
+    const double* x_re;
+    const double* x_im;
+    std::size_t width, height;
+};
+
+// Elements j0 … j0 + count − 1 of row i (count at most SUM_CHUNK) added to the
+// sums: to S dr² then di² at every acquired sample, to L sqrt(c² + d²), to T
+// sqrt(M_re² + M_im²), M the forward-difference magnitudes of x_re and x_im.
+template <bool WAVELET, bool TV>
+[[gnu::always_inline]] inline void add_row_chunk(objective_sums& sums, const objective_terms& in, std::size_t i,
+                                                 std::size_t j0, std::size_t count) {
+    const std::size_t w = in.width;
+    const std::size_t row = i * w;
+    const std::size_t row_down = (i + 1 == in.height ? 0 : i + 1) * w;
+    const std::size_t p0 = row + j0;
+    double dr2[SUM_CHUNK], di2[SUM_CHUNK], moduli[SUM_CHUNK], magnitudes[SUM_CHUNK];
+    unsigned char acquired[SUM_CHUNK] = {};  // 0 or 1, and 0 past count
+
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t p = p0 + k;
+        const double dr = in.a[p] - in.y_re[p];
+        const double di = in.b[p] - in.y_im[p];
+        dr2[k] = dr * dr;
+        di2[k] = di * di;
+        acquired[k] = in.y_re[p] != 0.0 ? 1 : 0;
+        if constexpr (WAVELET) moduli[k] = std::sqrt(in.c[p] * in.c[p] + in.d[p] * in.d[p]);
+    }
+    if constexpr (TV) {
+        auto joint = [&](std::size_t p, std::size_t down, std::size_t right) {
+            const double m_re = tv_magnitude(in.x_re[p], in.x_re[down], in.x_re[right]);
+            const double m_im = tv_magnitude(in.x_im[p], in.x_im[down], in.x_im[right]);
+            return std::sqrt(m_re * m_re + m_im * m_im);
+        };
+        // The right neighbour of the last column is column 0.
+        const std::size_t inner = j0 + count == w ? count - 1 : count;
+        for (std::size_t k = 0; k < inner; ++k) magnitudes[k] = joint(p0 + k, row_down + j0 + k, p0 + k + 1);
+        if (inner < count) magnitudes[inner] = joint(row + w - 1, row_down + w - 1, row);
+    }
+
+    if constexpr (WAVELET || TV) {
+        for (std::size_t k = 0; k < count; ++k) {
+            if constexpr (WAVELET) sums.l += moduli[k];
+            if constexpr (TV) sums.t += magnitudes[k];
         }
     }
-    return s;
+    // The acquired samples are found from a bit mask, so that the chain of S is
+    // not held up by a guess at every sample whether it counts; eight bytes of
+    // 0 or 1 become eight bits by one multiplication.
+    std::uint64_t bits = 0;
+    for (std::size_t g = 0; g < SUM_CHUNK / 8; ++g) {
+        std::uint64_t eight;
+        std::memcpy(&eight, acquired + 8 * g, sizeof eight);
+        bits |= ((eight * 0x0102040810204080ULL) >> 56) << (8 * g);
+    }
+    for (; bits != 0; bits &= bits - 1) {
+        const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
+        sums.s += dr2[k];
+        sums.s += di2[k];
+    }
 }
 
-// u[p] = sqrt(u[p]² + v[p]²), the roots of a sum computed before the sum itself.
-CSMRI_CLONES("avx512f", "avx2", "default")
-void joint_modulus(double* __restrict u, const double* __restrict v, std::size_t n) {
-    for (std::size_t p = 0; p < n; ++p) u[p] = std::sqrt(u[p] * u[p] + v[p] * v[p]);
+template <bool WAVELET, bool TV>
+[[gnu::always_inline]] inline objective_sums sum_terms(const objective_terms& in) {
+    objective_sums sums;
+    for (std::size_t i = 0; i < in.height; ++i)
+        for (std::size_t j0 = 0; j0 < in.width; j0 += SUM_CHUNK)
+            add_row_chunk<WAVELET, TV>(sums, in, i, j0, std::min(SUM_CHUNK, in.width - j0));
+    return sums;
 }
 
-double sum_in_order(const double* v, std::size_t n) {
-    double sum = 0.0;
-    for (std::size_t p = 0; p < n; ++p) sum += v[p];
-    return sum;
+// One form per choice of terms, each also compiled for AVX2. Not for AVX-512:
+// on the processors measured its 8-wide square root costs more per element
+// than the 4-wide one, and the roots set the pace of the pass.
+CSMRI_CLONES("avx2", "default") objective_sums sum_all_terms(const objective_terms& in) {
+    return sum_terms<true, true>(in);
+}
+CSMRI_CLONES("avx2", "default") objective_sums sum_data_and_wavelet_terms(const objective_terms& in) {
+    return sum_terms<true, false>(in);
+}
+CSMRI_CLONES("avx2", "default") objective_sums sum_data_and_tv_terms(const objective_terms& in) {
+    return sum_terms<false, true>(in);
+}
+CSMRI_CLONES("avx2", "default") objective_sums sum_data_term(const objective_terms& in) {
+    return sum_terms<false, false>(in);
 }
 
 }  // namespace
 
-double compute_objective(const double* x_re, const double* x_im, const double* y_re, const double* y_im, int width,
-                         int height, double wavelet_weight, double tv_weight) {
-    const std::size_t n = element_count(width, height);
-    doubles a = alloc_doubles(n), b = alloc_doubles(n);
-    doubles m = alloc_doubles(n);
+double compute_objective(cg_workspace& work, const double* x_re, const double* x_im, const double* y_re,
+                         const double* y_im, int width, int height, double wavelet_weight, double tv_weight) {
+    const std::size_t n = checked_count(work, width, height);
+    double* a = work.a.data();
+    double* b = work.b.data();
+    double* c = work.c.data();
+    double* d = work.d.data();
 
-    copy_into(a.data(), x_re, n);
-    copy_into(b.data(), x_im, n);
-    fft_2d_centred(+1, a.data(), b.data(), width, height);
-    const double s = acquired_misfit(a.data(), b.data(), y_re, y_im, n);
-
-    // The roots of L into a and those of T into m; then both sums run side by
-    // side, each in index order.
+    copy_into(a, x_re, n);
+    copy_into(b, x_im, n);
+    fft_2d_centred(+1, a, b, width, height);
     const bool wavelet_term = wavelet_weight != 0.0;
     const bool tv_term = tv_weight != 0.0;
     if (wavelet_term) {
-        // The analysis of x into a and b, as of copies of x (the first level reads x).
-        dwt_multilevel_2d_from(x_re, a.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
-        dwt_multilevel_2d_from(x_im, b.data(), width, height, CG_FILTER_LENGTH, CG_DEPTH);
-        joint_modulus(a.data(), b.data(), n);
+        // The analysis of x into c and d, as of copies of x (the first level reads x).
+        dwt_multilevel_2d_from(x_re, c, width, height, CG_FILTER_LENGTH, CG_DEPTH);
+        dwt_multilevel_2d_from(x_im, d, width, height, CG_FILTER_LENGTH, CG_DEPTH);
     }
-    if (tv_term) {
-        tv_joint_magnitude(m.data(), x_re, x_im, width, height);
-    }
-    double l = 0.0;
-    double t = 0.0;
-    if (wavelet_term && tv_term) {
-        for (std::size_t p = 0; p < n; ++p) {
-            l += a[p];
-            t += m[p];
-        }
-    } else if (wavelet_term) {
-        l = sum_in_order(a.data(), n);
-    } else if (tv_term) {
-        t = sum_in_order(m.data(), n);
-    }
-
-    release_arrays(a, b, m);
-    return (wavelet_weight * l + s) + tv_weight * t;
+    const objective_terms in{
+        a, b, y_re, y_im, c, d, x_re, x_im, static_cast<std::size_t>(width), static_cast<std::size_t>(height)};
+    const objective_sums sums = wavelet_term && tv_term ? sum_all_terms(in)
+                                : wavelet_term          ? sum_data_and_wavelet_terms(in)
+                                : tv_term               ? sum_data_and_tv_terms(in)
+                                                        : sum_data_term(in);
+    return (wavelet_weight * sums.l + sums.s) + tv_weight * sums.t;
 }
 
-void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, const double* x_im, const double* y_re,
-                                const double* y_im, int width, int height, double wavelet_weight, double tv_weight) {
-    const std::size_t n = element_count(width, height);
-    doubles a = alloc_doubles(n), b = alloc_doubles(n);        // residual
-    doubles p_re = alloc_doubles(n), q_im = alloc_doubles(n);  // wavelet sign
-    doubles e = alloc_doubles(n), f = alloc_doubles(n);        // TV gradients
+void compute_objective_gradient(cg_workspace& work, double* g_re, double* g_im, const double* x_re, const double* x_im,
+                                const double* y_re, const double* y_im, int width, int height, double wavelet_weight,
+                                double tv_weight) {
+    const std::size_t n = checked_count(work, width, height);
+    double* a = work.a.data();     // the residual, then the TV gradient of x_re
+    double* b = work.b.data();     // the residual, then the TV gradient of x_im
+    double* p_re = work.c.data();  // the wavelet sign
+    double* q_im = work.d.data();
 
-    copy_into(a.data(), x_re, n);
-    copy_into(b.data(), x_im, n);
-    copy_into(p_re.data(), x_re, n);
-    copy_into(q_im.data(), x_im, n);
-
-    fft_2d_centred(+1, a.data(), b.data(), width, height);
+    copy_into(a, x_re, n);
+    copy_into(b, x_im, n);
+    fft_2d_centred(+1, a, b, width, height);
     for (std::size_t p = 0; p < n; ++p) {
         if (y_re[p] == 0.0) {
             a[p] = 0.0;
@@ -199,28 +247,30 @@ void compute_objective_gradient(double* g_re, double* g_im, const double* x_re, 
             b[p] = b[p] - y_im[p];
         }
     }
-    fft_2d_centred(-1, a.data(), b.data(), width, height);
-    for (std::size_t p = 0; p < n; ++p) {
-        g_re[p] = 2.0 * a[p];
-        g_im[p] = 2.0 * b[p];
-    }
+    fft_2d_centred(-1, a, b, width, height);
 
     if (wavelet_weight != 0.0) {
-        compute_wavelet_sign(p_re.data(), q_im.data(), width, height);
+        copy_into(p_re, x_re, n);
+        copy_into(q_im, x_im, n);
+        compute_wavelet_sign(p_re, q_im, width, height);
+        // The data part 2 · A, then the weighted sign added to it.
         for (std::size_t p = 0; p < n; ++p) {
-            g_re[p] = wavelet_weight * p_re[p] + g_re[p];
-            g_im[p] = wavelet_weight * q_im[p] + g_im[p];
+            g_re[p] = wavelet_weight * p_re[p] + 2.0 * a[p];
+            g_im[p] = wavelet_weight * q_im[p] + 2.0 * b[p];
+        }
+    } else {
+        for (std::size_t p = 0; p < n; ++p) {
+            g_re[p] = 2.0 * a[p];
+            g_im[p] = 2.0 * b[p];
         }
     }
 
     if (tv_weight != 0.0) {
-        compute_tv_gradient(e.data(), x_re, width, height);
-        compute_tv_gradient(f.data(), x_im, width, height);
+        compute_tv_gradient(a, x_re, width, height);
+        compute_tv_gradient(b, x_im, width, height);
         for (std::size_t p = 0; p < n; ++p) {
-            g_re[p] = tv_weight * e[p] + g_re[p];
-            g_im[p] = tv_weight * f[p] + g_im[p];
+            g_re[p] = tv_weight * a[p] + g_re[p];
+            g_im[p] = tv_weight * b[p] + g_im[p];
         }
     }
-
-    release_arrays(a, b, p_re, q_im, e, f);
 }

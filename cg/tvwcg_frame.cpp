@@ -1,6 +1,4 @@
 // The main routines of the conjugate-gradient programs.
-#include <malloc.h>
-
 #include "cg.h"
 #include "run_folder.h"
 #include "sampling.h"
@@ -9,8 +7,8 @@ namespace {
 
 void iterate_thresholded(const recon_input& input) {
     const recon_params& p = input.params;
-    tvwcg_iterate(input.reference, input.re, input.im, p.width, p.height, p.threshold_ratio, p.iterations, p.zero_mode,
-                  p.folder, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+    tvwcg_iterate_thr(input.reference, input.re, input.im, p.width, p.height, p.threshold_ratio, p.iterations,
+                      p.zero_mode, p.folder, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
 }
 
 void iterate_plain(const recon_input& input) {
@@ -21,18 +19,7 @@ void iterate_plain(const recon_input& input) {
 
 }  // namespace
 
-void cg_keep_freed_memory() {
-    // Every objective and gradient allocates and releases its image-sized scratch
-    // arrays; left to itself the allocator maps them afresh or gives the freed
-    // top of the heap back to the system, and each call pays the page faults
-    // again. Serving them from the heap and keeping what is freed costs at most
-    // the largest working set the run has had.
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
-}
-
 int tvwcg_1d_main(recon_params params, double band) {
-    cg_keep_freed_memory();
     check_cg_sizes(params.width, params.height);
     settle_run_folder(params.folder);
     const std::size_t n = element_count(params.width, params.height);
@@ -63,7 +50,6 @@ int tvwcg_1d_main(recon_params params, double band) {
 }
 
 int tvwcg_main(kspace_sampler sampler, cg_variant variant, const recon_params& params) {
-    cg_keep_freed_memory();
     return recon_main({.sampler = sampler,
                        .last_step = CG_STEP,
                        .iterate = variant == cg_variant::thresholded ? iterate_thresholded : iterate_plain},

@@ -19,7 +19,9 @@ struct sampling_scratch {
     doubles re, im;
 };
 
-// Steps 1–3: seed, scratch arrays, centred spectrum moved into the scratch.
+// The transformed data moves into the scratch and (re, im) are cleared: every
+// point starts unacquired, and a unit is copied back from the scratch when it is
+// acquired.
 sampling_scratch take_spectrum(double* re, double* im, std::size_t n) {
     sampling_scratch scratch{alloc_doubles(n), alloc_doubles(n)};
     for (std::size_t i = 0; i < n; ++i) {
@@ -48,13 +50,22 @@ bool axis_coordinate(double v, int length, int& coordinate) {
     return true;
 }
 
-// Step 6 for every sampler: draw_unit(seed, base) draws one position and gives
-// the unit's base index, or false when it is off the matrix.
+[[noreturn]] void refuse_sampling_unreachable(long long held, long long target, long long attempts) {
+    fail("sampling cannot reach the rate", (std::to_string(held) + " of " + std::to_string(target) + " units after " +
+                                            std::to_string(attempts) + " draws")
+                                               .c_str());
+}
+
+// The draws of every sampler, after the units held from the start: until target
+// units are held, draw_unit(seed, base) draws one position and gives the unit's
+// base index, or false when it is off the matrix; a unit whose test point is
+// already acquired is drawn again. The seed restarts with every call, so a
+// pattern depends only on the parameters. More than limit attempts ends the
+// program instead of drawing on forever.
 template <typename Draw>
-void draw_units(double* re, double* im, double* mask, const sampling_scratch& scratch, unit_shape shape,
+void draw_units(double* re, double* im, double* mask, const sampling_scratch& scratch, unit_shape shape, long long held,
                 long long limit, long long target, Draw draw_unit) {
     std::int32_t seed = RNG_SEED;
-    long long held = 1;
     long long attempts = 0;
     while (held < target) {
         if (++attempts > limit) refuse_sampling_unreachable(held, target, limit);
@@ -70,12 +81,6 @@ void draw_units(double* re, double* im, double* mask, const sampling_scratch& sc
 
 double sampling_width_factor(double fwhm) { return fwhm / (2.0 * std::sqrt(std::log(2.0) * 2.0)); }
 
-void refuse_sampling_unreachable(long long held, long long target, long long attempts) {
-    fail("sampling cannot reach the rate", (std::to_string(held) + " of " + std::to_string(target) + " units after " +
-                                            std::to_string(attempts) + " draws")
-                                               .c_str());
-}
-
 void check_width_parameter(double fwhm, long long target) {
     // With fwhm 0 every draw lands on the centre unit, which is already held.
     if (target > 1 && !(std::isfinite(fwhm) && fwhm != 0.0))
@@ -89,23 +94,29 @@ long long sampling_target(long long units, double rate) {
     return target < 1.0 ? 0 : static_cast<long long>(target);
 }
 
-void sample_kspace_rows(double* re, double* im, double* pdf, double* mask, int width, int height, double rate,
-                        double fwhm) {
+void acquire_kspace_rows(double* re, double* im, double* mask, int width, int height, int first, int count,
+                         long long target, long long limit, double s) {
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t n = element_count(width, height);
-    const long long limit = check_sampling_parameters(kspace_sampler::rows, width, height, 1, rate, fwhm);
-    const long long target = sampling_target(height, rate);
     fft_2d_centred(+1, re, im, width, height);
     const sampling_scratch scratch = take_spectrum(re, im, n);
-    acquire_unit(re, im, mask, scratch, static_cast<std::size_t>(height / 2) * w, w);
-    const double s = sampling_width_factor(fwhm);
+    for (int y = first; y < first + count; ++y) acquire_unit(re, im, mask, scratch, static_cast<std::size_t>(y) * w, w);
     const double spread_y = height * s;
-    draw_units(re, im, mask, scratch, {w, w / 2}, limit, target, [&](std::int32_t* seed, std::size_t& base) {
+    draw_units(re, im, mask, scratch, {w, w / 2}, count, limit, target, [&](std::int32_t* seed, std::size_t& base) {
         int ky;
         if (!axis_coordinate(draw_gauss(seed) * spread_y + static_cast<double>(height / 2), height, ky)) return false;
         base = static_cast<std::size_t>(ky) * w;
         return true;
     });
+}
+
+void sample_kspace_rows(double* re, double* im, double* pdf, double* mask, int width, int height, double rate,
+                        double fwhm) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const long long limit = check_sampling_parameters(kspace_sampler::rows, width, height, 1, rate, fwhm);
+    const long long target = sampling_target(height, rate);
+    const double s = sampling_width_factor(fwhm);
+    acquire_kspace_rows(re, im, mask, width, height, height / 2, 1, target, limit, s);
     const double q = static_cast<double>(2LL * height * height) * s * s;
     for (int y = 0; y < height; ++y) {
         const long long d = height / 2 - y;
@@ -126,7 +137,7 @@ void sample_kspace_points(double* re, double* im, double* pdf, double* mask, int
     const double s = sampling_width_factor(fwhm);
     const double spread_x = width * s;
     const double spread_y = height * s;
-    draw_units(re, im, mask, scratch, {1, 0}, limit, target, [&](std::int32_t* seed, std::size_t& base) {
+    draw_units(re, im, mask, scratch, {1, 0}, 1, limit, target, [&](std::int32_t* seed, std::size_t& base) {
         const double vx = draw_gauss(seed) * spread_x + static_cast<double>(width / 2);
         const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
         int kx, ky;
@@ -159,7 +170,7 @@ void sample_kspace_lines_3d(double* re, double* im, double* pdf, double* mask, i
     const double s = sampling_width_factor(fwhm);
     const double spread_y = height * s;
     const double spread_z = depth * s;
-    draw_units(re, im, mask, scratch, {w, w / 2}, limit, target, [&](std::int32_t* seed, std::size_t& base) {
+    draw_units(re, im, mask, scratch, {w, w / 2}, 1, limit, target, [&](std::int32_t* seed, std::size_t& base) {
         const double vy = draw_gauss(seed) * spread_y + static_cast<double>(height / 2);
         const double vz = draw_gauss(seed) * spread_z + static_cast<double>(depth / 2);
         int ky, kz;

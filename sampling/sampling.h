@@ -38,6 +38,14 @@ double sampling_width_factor(double fwhm);                  // s = fwhm / (2·sq
 long long sampling_target(long long units, double rate);    // (int)(units · rate), refused when it cannot be met
 void check_width_parameter(double fwhm, long long target);  // refuses a width no draw could use
 
+// The acquisition of sample_kspace_rows, without its checks and density, with
+// rows first … first + count − 1 held before the draws (sample_kspace_rows
+// holds the centre row alone): the forward centred FFT of (re, im), those rows
+// acquired, then rows drawn with width factor s until target rows are held.
+// More than limit attempts ends the program. pdf is not touched.
+void acquire_kspace_rows(double* re, double* im, double* mask, int width, int height, int first, int count,
+                         long long target, long long limit, double s);
+
 // Hit probabilities of the coordinates 0 … length−1 of an axis for draws with
 // standard deviation `spread` around length/2.
 std::vector<double> axis_hit_probabilities(int length, double spread);
@@ -48,4 +56,3 @@ long long sampling_attempt_limit(std::vector<double> free_units, long long neede
 // Refuses sizes, rate and fwhm the sampler cannot take (before anything is
 // written) and returns its attempt limit.
 long long check_sampling_parameters(kspace_sampler sampler, int width, int height, int depth, double rate, double fwhm);
-[[noreturn]] void refuse_sampling_unreachable(long long held, long long target, long long attempts);

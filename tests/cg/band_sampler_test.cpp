@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -97,6 +98,65 @@ TEST(BandSampler, BandZeroForcesNoRowAndDrawsTheWholeTarget) {
     EXPECT_EQ(fewer.rows.size(), 6u);
     EXPECT_EQ(fewer.rows.count(32), 0u);
     expect_consistent_rows(fewer, 0.5);
+}
+
+// The sampler written out from its definition: the band rows with density 1.0,
+// then rows drawn one Gaussian deviate each until the target is held, then the
+// Gaussian density on every row without one.
+kspace_sampling plain_band_sampling(int width, int height, double rate, double fwhm, double band) {
+    const std::size_t w = static_cast<std::size_t>(width), n = w * height;
+    kspace_sampling k{disc_image(width, height), doubles(n), doubles(n), doubles(n)};
+    rng = rng_state{};
+    fft_2d_centred(+1, k.re.data(), k.im.data(), width, height);
+    const std::vector<double> full_re = k.re, full_im = k.im;
+    std::fill(k.re.begin(), k.re.end(), 0.0);
+    std::fill(k.im.begin(), k.im.end(), 0.0);
+    auto acquire_row = [&](int y) {
+        for (std::size_t i = y * w; i < (y + 1) * w; ++i) k.re[i] = full_re[i], k.im[i] = full_im[i], k.mask[i] = 1.0;
+    };
+    const int nc = static_cast<int>(static_cast<double>(height) * band);
+    for (int y = height / 2 - nc / 2; y < height / 2 - nc / 2 + nc; ++y) {
+        acquire_row(y);
+        for (std::size_t i = y * w; i < (y + 1) * w; ++i) k.pdf[i] = 1.0;
+    }
+    const double s = fwhm / (2.0 * std::sqrt(std::log(2.0) * 2.0));
+    const int target = static_cast<int>(static_cast<double>(height) * rate);
+    const double spread = height * s;
+    std::int32_t seed = RNG_SEED;
+    for (int held = nc; held < target;) {
+        const double v = draw_gauss(&seed) * spread + static_cast<double>(height / 2);
+        if (v <= -1.0 || v >= height) continue;
+        const int ky = static_cast<int>(v);
+        if (k.mask[ky * w + w / 2] != 0.0) continue;
+        acquire_row(ky);
+        ++held;
+    }
+    for (int y = 0; y < height; ++y)
+        if (k.pdf[y * w] == 0.0)
+            for (std::size_t i = y * w; i < (y + 1) * w; ++i) k.pdf[i] = gaussian_row_value(y, height, fwhm);
+    return k;
+}
+
+TEST(BandSampler, GivesTheBitsOfItsWrittenOutForm) {
+    struct band_case {
+        int width, height;
+        double rate, fwhm, band;
+    };
+    const band_case cases[] = {{16, 256, 0.5, 0.7, 0.07},
+                               {8, 64, 0.25, 0.5, 0.0},
+                               {32, 128, 0.9, 0.5, 0.1},
+                               {8, 64, 1.0, 2.0, 0.3},
+                               {16, 32, 0.6, 0.3, 1.9 / 32}};
+    for (const band_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << ", rate " << c.rate << ", fwhm " << c.fwhm
+                                        << ", band " << c.band);
+        const kspace_sampling expected = plain_band_sampling(c.width, c.height, c.rate, c.fwhm, c.band);
+        const band_run r = run_band(c.width, c.height, c.rate, c.fwhm, c.band);
+        EXPECT_EQ(r.k.re, expected.re);
+        EXPECT_EQ(r.k.im, expected.im);
+        EXPECT_EQ(r.k.pdf, expected.pdf);
+        EXPECT_EQ(r.k.mask, expected.mask);
+    }
 }
 
 TEST(BandSampler, OneBandRowIsTheRowSampler) {

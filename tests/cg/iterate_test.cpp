@@ -42,7 +42,7 @@ void run_form(form f, const cg_input& in, int iterations, int zero_mode, double 
             tvwcg_1d_iterate(in.reference.data(), y_re, y_im, W, H, iterations, zero_mode, "run", WW, TW);
             break;
         case form::threshold:
-            tvwcg_iterate(in.reference.data(), y_re, y_im, W, H, ratio, iterations, zero_mode, "run", WW, TW);
+            tvwcg_iterate_thr(in.reference.data(), y_re, y_im, W, H, ratio, iterations, zero_mode, "run", WW, TW);
             break;
         case form::plain:
             tvwcg_iterate(in.reference.data(), y_re, y_im, W, H, iterations, zero_mode, "run", WW, TW);
@@ -90,13 +90,14 @@ double dot(const complex_image& a, const complex_image& b) {
 
 std::vector<plain_iteration> plain_iterations(const cg_input& in, int count, int zero_mode, bool threshold,
                                               double ratio) {
+    cg_workspace work = make_cg_workspace(W, H);
     auto objective = [&](const complex_image& x) {
-        return compute_objective(x.re.data(), x.im.data(), in.k.re.data(), in.k.im.data(), W, H, WW, TW);
+        return compute_objective(work, x.re.data(), x.im.data(), in.k.re.data(), in.k.im.data(), W, H, WW, TW);
     };
     auto gradient = [&](const complex_image& x) {
         complex_image g{std::vector<double>(N), std::vector<double>(N)};
-        compute_objective_gradient(g.re.data(), g.im.data(), x.re.data(), x.im.data(), in.k.re.data(), in.k.im.data(),
-                                   W, H, WW, TW);
+        compute_objective_gradient(work, g.re.data(), g.im.data(), x.re.data(), x.im.data(), in.k.re.data(),
+                                   in.k.im.data(), W, H, WW, TW);
         return g;
     };
     complex_image x{std::vector<double>(N, 0.0), std::vector<double>(N, 0.0)};
@@ -198,8 +199,9 @@ TEST(CgIterate, FirstTrialPointIsMinusTTimesTheGradientAtZero) {
     run_form(form::full, in, 1, 0);
     const std::string err = testing::internal::GetCapturedStderr();
     std::vector<double> zero(N, 0.0), g_re(N), g_im(N);
-    compute_objective_gradient(g_re.data(), g_im.data(), zero.data(), zero.data(), in.k.re.data(), in.k.im.data(), W, H,
-                               WW, TW);
+    cg_workspace work = make_cg_workspace(W, H);
+    compute_objective_gradient(work, g_re.data(), g_im.data(), zero.data(), zero.data(), in.k.re.data(), in.k.im.data(),
+                               W, H, WW, TW);
     double t = 1.0;
     while (err.find(" t = " + fixed6(t) + " ") == std::string::npos) {
         t *= 0.6;

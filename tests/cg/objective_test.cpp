@@ -93,13 +93,15 @@ TEST(Objective, AtZeroIsTheMisfitOfTheAcquiredSamplesForAnyWeights) {
         if (y.re[p] != 0.0) s += y.re[p] * y.re[p], s += y.im[p] * y.im[p];
     std::vector<double> expected_re, expected_im;
     plain_data_gradient(expected_re, expected_im, zero, zero, y);
+    cg_workspace work = make_cg_workspace(W, H);
 
     for (const weights& w : weight_table) {
         SCOPED_TRACE(testing::Message() << "weights " << w.wavelet << ", " << w.tv);
-        EXPECT_EQ(compute_objective(zero.data(), zero.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv), s);
+        EXPECT_EQ(compute_objective(work, zero.data(), zero.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
+                  s);
         std::vector<double> g_re(N, std::nan("")), g_im(N, std::nan(""));
-        compute_objective_gradient(g_re.data(), g_im.data(), zero.data(), zero.data(), y.re.data(), y.im.data(), W, H,
-                                   w.wavelet, w.tv);
+        compute_objective_gradient(work, g_re.data(), g_im.data(), zero.data(), zero.data(), y.re.data(), y.im.data(),
+                                   W, H, w.wavelet, w.tv);
         EXPECT_EQ(g_re, expected_re);
         EXPECT_EQ(g_im, expected_im);
     }
@@ -111,14 +113,15 @@ TEST(Objective, SampleWithZeroRealPartIsNotAcquiredWhateverItsImaginaryPart) {
     for (std::size_t p = 0; p < N; ++p)
         if (changed.re[p] == 0.0) changed.im[p] = -1e6;
     const std::vector<double> x_re = random_image(N, 3), x_im = random_image(N, 4);
+    cg_workspace work = make_cg_workspace(W, H);
     for (const weights& w : weight_table) {
-        EXPECT_EQ(
-            compute_objective(x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
-            compute_objective(x_re.data(), x_im.data(), changed.re.data(), changed.im.data(), W, H, w.wavelet, w.tv));
+        EXPECT_EQ(compute_objective(work, x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
+                  compute_objective(work, x_re.data(), x_im.data(), changed.re.data(), changed.im.data(), W, H,
+                                    w.wavelet, w.tv));
         std::vector<double> g1_re(N), g1_im(N), g2_re(N), g2_im(N);
-        compute_objective_gradient(g1_re.data(), g1_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H,
-                                   w.wavelet, w.tv);
-        compute_objective_gradient(g2_re.data(), g2_im.data(), x_re.data(), x_im.data(), changed.re.data(),
+        compute_objective_gradient(work, g1_re.data(), g1_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(),
+                                   W, H, w.wavelet, w.tv);
+        compute_objective_gradient(work, g2_re.data(), g2_im.data(), x_re.data(), x_im.data(), changed.re.data(),
                                    changed.im.data(), W, H, w.wavelet, w.tv);
         EXPECT_EQ(g1_re, g2_re);
         EXPECT_EQ(g1_im, g2_im);
@@ -131,12 +134,13 @@ TEST(Objective, IsTheWeightedSumInItsOrderAndLeavesItsInputsAlone) {
     const acquired y = test_kspace();
     const std::vector<double> x_re = random_image(N, 5), x_im = random_image(N, 6);
     const auto [s, l, t] = plain_objective_sums(x_re, x_im, y, W, H, true);
+    cg_workspace work = make_cg_workspace(W, H);
 
     const acquired y_before = y;
     const std::vector<double> x_re_before = x_re, x_im_before = x_im;
     for (const weights& w : weight_table) {
         SCOPED_TRACE(testing::Message() << "weights " << w.wavelet << ", " << w.tv);
-        EXPECT_EQ(compute_objective(x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
+        EXPECT_EQ(compute_objective(work, x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
                   (w.wavelet * l + s) + w.tv * t);
     }
     EXPECT_EQ(x_re, x_re_before);
@@ -145,8 +149,8 @@ TEST(Objective, IsTheWeightedSumInItsOrderAndLeavesItsInputsAlone) {
     EXPECT_EQ(y.im, y_before.im);
 }
 
-// Other shapes: non-square, and with the wavelet term off, one with fewer samples
-// than the objective looks at together.
+// Other shapes: non-square, rows of several chunks of the summing pass, and
+// with the wavelet term off, one with fewer samples than a chunk.
 TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
     struct shape_case {
         int w, h;
@@ -154,15 +158,17 @@ TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
     };
     for (const shape_case c :
          {shape_case{32, 16, {0.015, 0.015}}, shape_case{16, 64, {1.0, 2.5}}, shape_case{128, 32, {0.0, 0.5}},
-          shape_case{8, 2, {0.0, 1.0}}, shape_case{4, 4, {0.0, 0.0}}}) {
+          shape_case{64, 32, {0.015, 0.015}}, shape_case{256, 16, {1.0, 0.0}}, shape_case{8, 2, {0.0, 1.0}},
+          shape_case{4, 4, {0.0, 0.0}}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         const std::size_t n = static_cast<std::size_t>(c.w) * c.h;
         const acquired y = test_kspace(n);
         const std::vector<double> x_re = random_image(n, 7), x_im = random_image(n, 8);
         const auto [s, l, t] = plain_objective_sums(x_re, x_im, y, c.w, c.h, c.wt.wavelet != 0.0);
-        EXPECT_EQ(
-            compute_objective(x_re.data(), x_im.data(), y.re.data(), y.im.data(), c.w, c.h, c.wt.wavelet, c.wt.tv),
-            (c.wt.wavelet * l + s) + c.wt.tv * t);
+        cg_workspace work = make_cg_workspace(c.w, c.h);
+        EXPECT_EQ(compute_objective(work, x_re.data(), x_im.data(), y.re.data(), y.im.data(), c.w, c.h, c.wt.wavelet,
+                                    c.wt.tv),
+                  (c.wt.wavelet * l + s) + c.wt.tv * t);
     }
 }
 
@@ -177,6 +183,7 @@ TEST(ObjectiveGradient, AddsTheWeightedWaveletSignAndTvGradientToTheDataPart) {
     std::vector<double> tv_re(N), tv_im(N);
     compute_tv_gradient(tv_re.data(), x_re.data(), W, H);
     compute_tv_gradient(tv_im.data(), x_im.data(), W, H);
+    cg_workspace work = make_cg_workspace(W, H);
 
     const acquired y_before = y;
     const std::vector<double> x_re_before = x_re, x_im_before = x_im;
@@ -194,8 +201,8 @@ TEST(ObjectiveGradient, AddsTheWeightedWaveletSignAndTvGradientToTheDataPart) {
             }
         }
         std::vector<double> g_re(N, std::nan("")), g_im(N, std::nan(""));
-        compute_objective_gradient(g_re.data(), g_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H,
-                                   w.wavelet, w.tv);
+        compute_objective_gradient(work, g_re.data(), g_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(),
+                                   W, H, w.wavelet, w.tv);
         EXPECT_EQ(g_re, expected_re);
         EXPECT_EQ(g_im, expected_im);
     }
@@ -203,6 +210,68 @@ TEST(ObjectiveGradient, AddsTheWeightedWaveletSignAndTvGradientToTheDataPart) {
     EXPECT_EQ(x_im, x_im_before);
     EXPECT_EQ(y.re, y_before.re);
     EXPECT_EQ(y.im, y_before.im);
+}
+
+// One workspace through calls of different estimates, acquired data and
+// weights, then the same calls each after the workspace was filled with NaN:
+// every result is the one a fresh workspace gives.
+TEST(Workspace, ReusedAcrossCallsGivesWhatFreshScratchGives) {
+    struct call {
+        unsigned x_seed, y_seed;
+        std::size_t not_acquired_every;  // y_re is 0.0 at every p divisible by this
+        weights w;
+    };
+    const call calls[] = {{5, 1, 3, {0.015, 0.015}}, {9, 20, 2, {0.0, 2.5}},   {5, 1, 3, {1.0, 0.0}},
+                          {12, 30, 5, {0.0, 0.0}},   {13, 40, 1, {-0.3, 7.0}}, {9, 20, 2, {0.015, 0.015}}};
+    cg_workspace shared = make_cg_workspace(W, H);
+    for (bool poison : {false, true})
+        for (const call& c : calls) {
+            SCOPED_TRACE(testing::Message() << "x seed " << c.x_seed << ", y seed " << c.y_seed << ", weights "
+                                            << c.w.wavelet << ", " << c.w.tv << (poison ? ", after NaN" : ""));
+            acquired y{random_image(N, c.y_seed), random_image(N, c.y_seed + 1)};
+            for (std::size_t p = 0; p < N; p += c.not_acquired_every) y.re[p] = 0.0;
+            const std::vector<double> x_re = random_image(N, c.x_seed), x_im = random_image(N, c.x_seed + 1);
+            auto fill_nan = [&] {
+                if (poison)
+                    for (doubles* v : {&shared.a, &shared.b, &shared.c, &shared.d}) v->assign(N, std::nan(""));
+            };
+
+            cg_workspace fresh = make_cg_workspace(W, H);
+            const double expected =
+                compute_objective(fresh, x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, c.w.wavelet, c.w.tv);
+            std::vector<double> expected_re(N), expected_im(N);
+            cg_workspace fresh_gradient = make_cg_workspace(W, H);
+            compute_objective_gradient(fresh_gradient, expected_re.data(), expected_im.data(), x_re.data(), x_im.data(),
+                                       y.re.data(), y.im.data(), W, H, c.w.wavelet, c.w.tv);
+
+            fill_nan();
+            EXPECT_EQ(compute_objective(shared, x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, c.w.wavelet,
+                                        c.w.tv),
+                      expected);
+            fill_nan();
+            std::vector<double> g_re(N), g_im(N);
+            compute_objective_gradient(shared, g_re.data(), g_im.data(), x_re.data(), x_im.data(), y.re.data(),
+                                       y.im.data(), W, H, c.w.wavelet, c.w.tv);
+            EXPECT_EQ(g_re, expected_re);
+            EXPECT_EQ(g_im, expected_im);
+        }
+}
+
+TEST(WorkspaceDeath, MadeForAnotherSizeIsRefused) {
+    const std::vector<double> v(32 * 32, 0.5);
+    std::vector<double> g(32 * 32);
+    struct size_case {
+        int w, h;
+    };
+    for (const size_case c : {size_case{32, 16}, size_case{16, 32}, size_case{32, 32}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        cg_workspace work = make_cg_workspace(16, 16);
+        EXPECT_EXIT(compute_objective(work, v.data(), v.data(), v.data(), v.data(), c.w, c.h, 0.015, 0.015),
+                    testing::ExitedWithCode(1), "^ Error : objective workspace made for another size \\[16 x 16 for ");
+        EXPECT_EXIT(compute_objective_gradient(work, g.data(), g.data(), v.data(), v.data(), v.data(), v.data(), c.w,
+                                               c.h, 0.015, 0.015),
+                    testing::ExitedWithCode(1), "^ Error : objective workspace made for another size \\[16 x 16 for ");
+    }
 }
 
 TEST(TvMagnitude, SingleOneAndConstantImage) {

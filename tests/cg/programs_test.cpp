@@ -137,7 +137,7 @@ TEST(CgPrograms, FrameProgramsRunTheirSamplerAndIterationForm) {
         in_fresh_folder here;
         testing::internal::CaptureStderr();
         if (c.threshold)
-            tvwcg_iterate(image.data(), k.re.data(), k.im.data(), SIDE, SIDE, 0.01, 12, 0, "r", 0.015, 0.015);
+            tvwcg_iterate_thr(image.data(), k.re.data(), k.im.data(), SIDE, SIDE, 0.01, 12, 0, "r", 0.015, 0.015);
         else
             tvwcg_iterate(image.data(), k.re.data(), k.im.data(), SIDE, SIDE, 12, 0, "r", 0.015, 0.015);
         EXPECT_TRUE(run.err.ends_with(testing::internal::GetCapturedStderr()));
