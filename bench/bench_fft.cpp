@@ -1,13 +1,16 @@
 // Centred FFTs from 128² to 4096² and at 128³ and 256³, one thread, a forward and
 // an inverse transform per iteration; where FFTW is installed the same sizes run
-// through it (FFTW_MEASURE plans, in place) in the same benchmark run for comparison.
-// The counter time_per_NlogN is the time of one round trip over N·log2 N, N the
-// element count (shown in ns), so that sizes can be compared with each other.
+// through it (FFTW_MEASURE plans, in place) in the same benchmark run for comparison,
+// and BM_fft_against_fftw times both in turn and reports the ratio of their fastest
+// round trips. The counter time_per_NlogN is the time of one round trip over
+// N·log2 N, N the element count (shown in ns), so that sizes can be compared.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <functional>
 
 #include "core.h"
+#include "in_turn.h"
 #include "sampling.h"
 
 #ifdef CSMRI_HAVE_FFTW
@@ -61,31 +64,73 @@ BENCHMARK(BM_fft_3d_centred)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 #ifdef CSMRI_HAVE_FFTW
 // Forward and backward complex transforms of the same sizes: FFTW_MEASURE plans,
 // in place on interleaved data, planned before the data is filled (planning overwrites it).
-void fftw_round_trip(benchmark::State& state, int rank) {
-    const int n = static_cast<int>(state.range(0));
-    const int dims[3] = {n, n, n};
-    const std::size_t count = element_count(n, rank);
-    fftw_complex* data = fftw_alloc_complex(count);
-    fftw_plan forward = fftw_plan_dft(rank, dims, data, data, FFTW_FORWARD, FFTW_MEASURE);
-    fftw_plan backward = fftw_plan_dft(rank, dims, data, data, FFTW_BACKWARD, FFTW_MEASURE);
-    for (std::size_t i = 0; i < count; ++i) {
-        data[i][0] = std::sin(0.01 * static_cast<double>(i));
-        data[i][1] = std::sin(0.02 * static_cast<double>(i));
+struct fftw_case {
+    std::size_t count;
+    fftw_complex* data;
+    fftw_plan forward, backward;
+    fftw_case(int n, int rank) : count(element_count(n, rank)), data(fftw_alloc_complex(count)) {
+        const int dims[3] = {n, n, n};
+        forward = fftw_plan_dft(rank, dims, data, data, FFTW_FORWARD, FFTW_MEASURE);
+        backward = fftw_plan_dft(rank, dims, data, data, FFTW_BACKWARD, FFTW_MEASURE);
+        for (std::size_t i = 0; i < count; ++i) {
+            data[i][0] = std::sin(0.01 * static_cast<double>(i));
+            data[i][1] = std::sin(0.02 * static_cast<double>(i));
+        }
     }
-    for (auto _ : state) {
+    ~fftw_case() {
+        fftw_destroy_plan(forward);
+        fftw_destroy_plan(backward);
+        fftw_free(data);
+    }
+    fftw_case(const fftw_case&) = delete;
+    fftw_case& operator=(const fftw_case&) = delete;
+    void round_trip() const {
         fftw_execute(forward);
         fftw_execute(backward);
         benchmark::DoNotOptimize(data);
     }
-    count_n_log_n(state, count);
-    fftw_destroy_plan(forward);
-    fftw_destroy_plan(backward);
-    fftw_free(data);
+};
+
+void fftw_round_trip(benchmark::State& state, int rank) {
+    const fftw_case c(static_cast<int>(state.range(0)), rank);
+    for (auto _ : state) c.round_trip();
+    count_n_log_n(state, c.count);
 }
 void BM_fftw_2d(benchmark::State& state) { fftw_round_trip(state, 2); }
 void BM_fftw_3d(benchmark::State& state) { fftw_round_trip(state, 3); }
 BENCHMARK(BM_fftw_2d)->RangeMultiplier(2)->Range(128, 4096)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_fftw_3d)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
+
+// Our round trip and FFTW's in turn (rank 2 or 3 in the second argument): the
+// fastest of each and their ratio, the figure the FFT is held to.
+void BM_fft_against_fftw(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int rank = static_cast<int>(state.range(1));
+    const fftw_case theirs(n, rank);
+    doubles re = wave(theirs.count, 0.01), im = wave(re.size(), 0.02);
+    const auto ours = [&] {
+        if (rank == 3) {
+            fft_3d_centred(+1, re.data(), im.data(), n, n, n);
+            fft_3d_centred(-1, re.data(), im.data(), n, n, n);
+        } else {
+            fft_2d_centred(+1, re.data(), im.data(), n, n);
+            fft_2d_centred(-1, re.data(), im.data(), n, n);
+        }
+        benchmark::DoNotOptimize(re.data());
+    };
+    // Small transforms run a few times in a row, so that each finds its data in cache.
+    const int calls = theirs.count <= (1u << 18) ? 4 : 1;
+    const std::array<double, 2> best = fastest_in_turn<2>(state, {ours, [&] { theirs.round_trip(); }}, calls);
+    state.counters["ours_ms"] = best[0];
+    state.counters["fftw_ms"] = best[1];
+    state.counters["ratio"] = best[0] / best[1];
+}
+BENCHMARK(BM_fft_against_fftw)
+    ->ArgsProduct({{128, 256, 512, 1024, 2048, 4096}, {2}})
+    ->Args({128, 3})
+    ->Args({256, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 #endif
 
 }  // namespace

@@ -3,13 +3,15 @@
 # (the file and the sizes; every other parameter at its default: rate 0.25, half
 # width 0.5, threshold 0.01, 20 iterations, and for the wavelet program filter
 # length 4 and depth -4): the whole-process time and the peak resident memory of
-# each, and the ratio of the times. One run folder exists at a time (about
-# 2.5 GB at 256).
-# Usage: bench/pocs_wav_3d_against_pocs_3d.sh [side, default 256] [programs folder, default build/bin]
+# each, and the ratio of the times. The two run in turn, `rounds` times, and the
+# fastest run of each counts, so that a busy machine slows both alike. One run
+# folder exists at a time (about 2.5 GB at 256).
+# Usage: bench/pocs_wav_3d_against_pocs_3d.sh [side, default 256] [programs folder, default build/bin] [rounds, default 3]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 side=${1:-256}
 bin=$(realpath "${2:-build/bin}")
+rounds=${3:-3}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$bin/make_phantom" "$dir/n020.img" "$side" "$side" "$side"
@@ -32,8 +34,14 @@ PY
 # File, default folder, width, height, depth; then the defaults of the rest.
 printf 'n020.img\n\n%s\n%s\n%s\n\n\n\n\n' "$side" "$side" "$side" > "$dir/pocs_3d.txt"
 printf 'n020.img\n\n%s\n%s\n%s\n\n\n\n\n\n\n' "$side" "$side" "$side" > "$dir/pocs_wav_3d.txt"
-read -r t_image peak_image < <(measure pocs_3d pocs_3d.txt n022)
-read -r t_wavelet peak_wavelet < <(measure pocs_wav_3d pocs_wav_3d.txt n023)
+t_image=1e30
+t_wavelet=1e30
+for ((round = 0; round < rounds; ++round)); do
+    read -r t peak_image < <(measure pocs_3d pocs_3d.txt n022)
+    t_image=$(python3 -c "import sys; print(min(float(sys.argv[1]), float(sys.argv[2])))" "$t_image" "$t")
+    read -r t peak_wavelet < <(measure pocs_wav_3d pocs_wav_3d.txt n023)
+    t_wavelet=$(python3 -c "import sys; print(min(float(sys.argv[1]), float(sys.argv[2])))" "$t_wavelet" "$t")
+done
 printf 'pocs_3d     %s^3: %8.2f s, peak resident %9d KiB\n' "$side" "$t_image" "$peak_image"
 printf 'pocs_wav_3d %s^3: %8.2f s, peak resident %9d KiB\n' "$side" "$t_wavelet" "$peak_wavelet"
 python3 -c "import sys; print(f'pocs_wav_3d / pocs_3d: {float(sys.argv[1]) / float(sys.argv[2]):.3f}')" "$t_wavelet" "$t_image"
