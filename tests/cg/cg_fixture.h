@@ -42,11 +42,8 @@ inline kspace_sampling sampled_points(const std::vector<double>& image, int widt
     return k;
 }
 
-// Runs the body with the working directory in a fresh folder, so that the run
-// folder can be named as the programs name it (a plain name, used twice).
+// The working folder moved into a fresh folder while it lives.
 struct in_fresh_folder {
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::path dir;
-    in_fresh_folder() : dir(fresh_run_folder()) { std::filesystem::current_path(dir); }
-    ~in_fresh_folder() { std::filesystem::current_path(previous); }
+    std::filesystem::path dir = fresh_run_folder();
+    working_folder here{dir};
 };

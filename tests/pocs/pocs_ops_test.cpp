@@ -56,6 +56,21 @@ TEST(PocsOps, FindMaxIsTheSignedMaximumAndOnlyAStrictlyGreaterElementReplacesIt)
     EXPECT_EQ(find_max(nan_later, 3), 1.0);
 }
 
+TEST(PocsOps, ThresholdTakenFromTheLargestRealValueForBothParts) {
+    // m = 2.0 with the ratio 0.01 gives tau = 0.02 for the real and the imaginary part.
+    std::vector<double> re = {2.0, 0.015, 1.0, -3.0}, im = {-0.5, 0.0, 2.5, 0.01};
+    const double tau = find_max(re.data(), re.size()) * 0.01;
+    soft_threshold(re.data(), re.size(), tau);
+    soft_threshold(im.data(), im.size(), tau);
+    EXPECT_EQ(re[1], 0.0);
+    EXPECT_DOUBLE_EQ(re[2], 0.98);
+    EXPECT_DOUBLE_EQ(re[3], -2.98);
+    EXPECT_DOUBLE_EQ(im[0], -0.48);
+    EXPECT_EQ(im[1], 0.0);
+    EXPECT_DOUBLE_EQ(im[2], 2.48);
+    EXPECT_EQ(im[3], 0.0);
+}
+
 TEST(PocsOps, RmseSumsSquaredDifferencesInIndexOrder) {
     const double a[] = {1.0, 2.0, 3.0};
     const double b[] = {1.0, 2.0, 5.0};
