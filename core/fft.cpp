@@ -84,10 +84,15 @@ void fft_1d(int dir, int n, double* re, double* im, const fft_tables& tables) {
 }
 
 void fft_2d_centred(int dir, double* re, double* im, int width, int height) {
+    fft_2d_centred_from(dir, re, im, re, im, width, height);
+}
+
+void fft_2d_centred_from(int dir, const double* src_re, const double* src_im, double* re, double* im, int width,
+                         int height) {
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t h = static_cast<std::size_t>(height);
     check_fft_length("width", width);
     check_fft_length("height", height);
-    fft_centred_pass(dir, re, im, width, 1, {h, w, 1, 0});
+    fft_centred_pass(dir, src_re, src_im, re, im, width, 1, {h, w, 1, 0});
     fft_centred_pass(dir, re, im, height, w, {w, 1, 1, 0});
 }

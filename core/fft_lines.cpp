@@ -306,11 +306,18 @@ fft_blocking choose_fft_blocking(bool unit_stride) {
 }
 
 void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines) {
-    fft_centred_pass(dir, re, im, length, stride, lines, choose_fft_blocking(stride == 1));
+    fft_centred_pass(dir, re, im, re, im, length, stride, lines, choose_fft_blocking(stride == 1));
 }
 
-void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines,
-                      const fft_blocking& blocking) {
+void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,
+                      std::size_t stride, const centred_lines& lines) {
+    fft_centred_pass(dir, src_re, src_im, re, im, length, stride, lines, choose_fft_blocking(stride == 1));
+}
+
+// A block's lines are all read into the scratch before any is written back, so
+// the source may be the destination itself.
+void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,
+                      std::size_t stride, const centred_lines& lines, const fft_blocking& blocking) {
     check_fft_length("axis", length);
     const fft_tables tables = make_fft_tables(length);
     const std::size_t n = static_cast<std::size_t>(length);
@@ -346,16 +353,16 @@ void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t s
             adjacent = adjacent && starts[l] == starts[0] + l;
         }
         if (stride == 1 && n >= 8) {
-            gather_rows(b, re, im, starts.data(), n);
+            gather_rows(b, src_re, src_im, starts.data(), n);
             transform_block(b, n, blocking.leaf, t);
             scatter_rows(b, re, im, starts.data(), n, tables.bitrev.data(), scale, inverse_n);
         } else if (adjacent) {
-            gather_runs(b, re + starts[0], im + starts[0], exchanged.data(), n);
+            gather_runs(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n);
             transform_block(b, n, blocking.leaf, t);
             scatter_runs(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), scale,
                          inverse_n);
         } else {
-            gather_lanes(b, re, im, starts.data(), exchanged.data(), n);
+            gather_lanes(b, src_re, src_im, starts.data(), exchanged.data(), n);
             transform_block(b, n, blocking.leaf, t);
             scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale, inverse_n);
         }
@@ -365,8 +372,8 @@ void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t s
     for (; line < line_count; ++line) {
         const std::size_t start = line_start(line);
         for (std::size_t k = 0; k < n; ++k) {
-            line_re[k] = re[start + exchanged[k]];
-            line_im[k] = im[start + exchanged[k]];
+            line_re[k] = src_re[start + exchanged[k]];
+            line_im[k] = src_im[start + exchanged[k]];
         }
         fft_1d(dir, length, line_re.data(), line_im.data(), tables);
         for (std::size_t k = 0; k < n; ++k) {

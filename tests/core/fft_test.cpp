@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "core.h"
@@ -177,6 +178,25 @@ TEST(FftCentred, ImpulseAtCentreAndConstantImage) {
     EXPECT_NEAR(c[0], 0.0, 1e-12);
 }
 
+TEST(FftCentred, FromASourceEqualsCopyThenTransformBitForBit) {
+    for (auto [w, h] : {std::pair{32, 16}, std::pair{1, 8}, std::pair{8, 1}, std::pair{4, 4}, std::pair{2, 64},
+                        std::pair{128, 2}, std::pair{16, 128}, std::pair{64, 64}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        std::vector<double> src_re = ramp(w * h, 0.17), src_im = ramp(w * h, 0.43);
+        for (int dir : {+1, -1}) {
+            std::vector<double> re = src_re, im = src_im;
+            fft_2d_centred(dir, re.data(), im.data(), w, h);
+            std::vector<double> out_re(w * h, -1.0), out_im(w * h, 2.0);
+            const std::vector<double> kept_re = src_re, kept_im = src_im;
+            fft_2d_centred_from(dir, src_re.data(), src_im.data(), out_re.data(), out_im.data(), w, h);
+            EXPECT_EQ(out_re, re) << "dir " << dir;
+            EXPECT_EQ(out_im, im) << "dir " << dir;
+            EXPECT_EQ(src_re, kept_re);
+            EXPECT_EQ(src_im, kept_im);
+        }
+    }
+}
+
 TEST(FftCentred, LengthTwoSwapsHalvesAroundTheSumAndDifference) {
     double re[] = {2.0, 5.0}, im[] = {0.0, 0.0};
     fft_2d_centred(+1, re, im, 2, 1);
@@ -239,13 +259,28 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
             for (std::size_t i = 0; i < c.lines.inner_count; ++i)
                 extent = std::max(extent, o * c.lines.outer_step + i * c.lines.inner_step +
                                               static_cast<std::size_t>(c.length - 1) * c.stride + 1);
+        std::vector<bool> on_line(extent, false);
+        for (std::size_t o = 0; o < c.lines.outer_count; ++o)
+            for (std::size_t i = 0; i < c.lines.inner_count; ++i)
+                for (int k = 0; k < c.length; ++k)
+                    on_line[o * c.lines.outer_step + i * c.lines.inner_step + static_cast<std::size_t>(k) * c.stride] =
+                        true;
         std::vector<double> re = ramp(extent, 0.29), im = ramp(extent, 0.61);
         std::vector<double> pre = re, pim = im;
         for (int dir : {+1, -1, +1}) {
-            fft_centred_pass(dir, re.data(), im.data(), c.length, c.stride, c.lines, c.blocking);
+            // The same pass from a source into other arrays, whose places on no line keep what they held.
+            const std::vector<double> src_re = re, src_im = im;
+            std::vector<double> out_re(extent, -7.0), out_im(extent, 9.0);
+            fft_centred_pass(dir, src_re.data(), src_im.data(), out_re.data(), out_im.data(), c.length, c.stride,
+                             c.lines, c.blocking);
+            fft_centred_pass(dir, re.data(), im.data(), re.data(), im.data(), c.length, c.stride, c.lines, c.blocking);
             plain_centred_pass(dir, pre.data(), pim.data(), c.length, c.stride, c.lines);
             ASSERT_EQ(re, pre) << "dir " << dir;
             ASSERT_EQ(im, pim) << "dir " << dir;
+            for (std::size_t p = 0; p < extent; ++p) {
+                ASSERT_EQ(out_re[p], on_line[p] ? pre[p] : -7.0) << "dir " << dir << ", from a source, at " << p;
+                ASSERT_EQ(out_im[p], on_line[p] ? pim[p] : 9.0) << "dir " << dir << ", from a source, at " << p;
+            }
         }
     }
 }
