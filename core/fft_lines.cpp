@@ -108,28 +108,40 @@ FFT_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size
     }
 }
 
-// Every remaining stage of the span of m elements from j, twiddle stride s, stage by stage.
-FFT_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t) {
+// Every remaining stage of the span of m elements from j, twiddle stride s, stage
+// by stage; with `leave_last`, all but the last one or two, which are left to the
+// scatter (the stage pair on spans of 4, or the stage on spans of 2).
+FFT_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t, bool leave_last) {
     std::size_t span = m;
-    for (; span >= 4; span /= 4, s *= 4)
+    for (; span >= (leave_last ? 8 : 4); span /= 4, s *= 4)
         for (std::size_t p = j; p < j + m; p += span) stage_pair(b, p, span, s, t);
-    if (span == 2)
+    if (span == 2 && !leave_last)
         for (std::size_t p = j; p < j + m; p += 2) butterfly_pair(b, p, 1, t, 0);
 }
 
-// The stages of fft_1d on every line of the block, spans split depth first down to leaf elements.
+// How much of the transform a path's gather and scatter do on the way.
+struct fused_stages {
+    bool first_pair;  // the gather did the stage pair on the whole span
+    bool last;        // the scatter does the stages on spans of 4 or 2
+};
+
+// The stages of fft_1d on every line of the block but those the gather and the
+// scatter do, spans split depth first down to leaf elements.
 CSMRI_CLONES("avx512f", "avx2", "default")
-void transform_block(line_block b, std::size_t n, std::size_t leaf, twiddles t) {
+void transform_block(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
     struct span {
         std::size_t j, m, s;
     };
-    span pending[3 * 8 * sizeof(std::size_t) + 1];
+    span pending[3 * 8 * sizeof(std::size_t) + 4];
     std::size_t top = 0;
-    pending[top++] = {0, n, 1};
+    if (fused.first_pair)
+        for (std::size_t k = 4; k-- > 0;) pending[top++] = {k * (n / 4), n / 4, 4};
+    else
+        pending[top++] = {0, n, 1};
     while (top > 0) {
         const span u = pending[--top];
         if (u.m <= leaf || u.m < 8) {
-            finish_span(b, u.j, u.m, u.s, t);
+            finish_span(b, u.j, u.m, u.s, t, fused.last);
             continue;
         }
         stage_pair(b, u.j, u.m, u.s, t);
@@ -269,6 +281,140 @@ void scatter_runs(line_block b, double* re, double* im, const std::size_t* offse
     }
 }
 
+// The runs with the first and the last stages done on the way. The gather takes
+// elements i, i + q, i + 2q, i + 3q (q = n/4) through the stage pair on the whole
+// span; the scatter takes each span of 4 (or 2) places through the last stages
+// and writes the place p as element bitrev[p]. Needs n ≥ 8.
+struct four_runs {
+    const double* from_re[4];
+    const double* from_im[4];
+    double* to_re[4];
+    double* to_im[4];
+};
+
+// The stage pair of stage_pair across four runs of `width` values, twiddles
+// (ws, wc) of the butterflies (0, 2) and (1, 3), then of (0, 1) and (2, 3).
+FFT_INLINE void stage_pair_runs(const four_runs& r, std::size_t width, const double (&w)[6], bool scale,
+                                double inverse_n) {
+    for (std::size_t v = 0; v < width; v += LANES) {
+        lanes ar, ai, br, bi, cr, ci, dr, di;
+        load(ar, r.from_re[0] + v);
+        load(ai, r.from_im[0] + v);
+        load(br, r.from_re[1] + v);
+        load(bi, r.from_im[1] + v);
+        load(cr, r.from_re[2] + v);
+        load(ci, r.from_im[2] + v);
+        load(dr, r.from_re[3] + v);
+        load(di, r.from_im[3] + v);
+        butterfly(ar, ai, cr, ci, w[0], w[1]);
+        butterfly(br, bi, dr, di, w[2], w[3]);
+        butterfly(ar, ai, br, bi, w[4], w[5]);
+        butterfly(cr, ci, dr, di, w[4], w[5]);
+        if (scale) {
+            ar = ar * inverse_n;
+            ai = ai * inverse_n;
+            br = br * inverse_n;
+            bi = bi * inverse_n;
+            cr = cr * inverse_n;
+            ci = ci * inverse_n;
+            dr = dr * inverse_n;
+            di = di * inverse_n;
+        }
+        store(r.to_re[0] + v, ar);
+        store(r.to_im[0] + v, ai);
+        store(r.to_re[1] + v, br);
+        store(r.to_im[1] + v, bi);
+        store(r.to_re[2] + v, cr);
+        store(r.to_im[2] + v, ci);
+        store(r.to_re[3] + v, dr);
+        store(r.to_im[3] + v, di);
+    }
+}
+
+CSMRI_CLONES("avx512f", "avx2", "default")
+void gather_runs_first_pair(line_block b, const double* re, const double* im, const std::size_t* offsets, std::size_t n,
+                            twiddles t) {
+    const std::size_t q = n / 4;
+    constexpr std::size_t ahead = FETCH_AHEAD / 4;
+    for (std::size_t i = 0; i < q; ++i) {
+        four_runs r;
+        for (std::size_t e = 0; e < 4; ++e) {
+            const std::size_t k = i + e * q;
+            if (i + ahead < q) {
+                fetch_run(re + offsets[k + ahead], b.width, 0);
+                fetch_run(im + offsets[k + ahead], b.width, 0);
+            }
+            r.from_re[e] = re + offsets[k];
+            r.from_im[e] = im + offsets[k];
+            r.to_re[e] = b.re + k * b.ld;
+            r.to_im[e] = b.im + k * b.ld;
+        }
+        const double w[6] = {t.ws[i], t.wc[i], t.ws[i + q], t.wc[i + q], t.ws[2 * i], t.wc[2 * i]};
+        stage_pair_runs(r, b.width, w, false, 1.0);
+    }
+}
+
+CSMRI_CLONES("avx512f", "avx2", "default")
+void scatter_runs_last(line_block b, double* re, double* im, const std::size_t* offsets, std::size_t n,
+                       const int* bitrev, twiddles t, bool scale, double inverse_n) {
+    std::size_t stages = 0;
+    for (std::size_t m = n; m > 1; m /= 2) ++stages;
+    if (stages % 2 == 0) {
+        // Spans of 4: butterflies (0, 2) with twiddle 0 and (1, 3) with twiddle n/4, then (0, 1) and (2, 3).
+        const double w[6] = {t.ws[0], t.wc[0], t.ws[n / 4], t.wc[n / 4], t.ws[0], t.wc[0]};
+        constexpr std::size_t ahead = FETCH_AHEAD / 4;
+        for (std::size_t p = 0; p < n; p += 4) {
+            four_runs r;
+            for (std::size_t e = 0; e < 4; ++e) {
+                if (p + 4 * ahead < n) {
+                    fetch_run(re + offsets[bitrev[p + 4 * ahead + e]], b.width, 1);
+                    fetch_run(im + offsets[bitrev[p + 4 * ahead + e]], b.width, 1);
+                }
+                r.from_re[e] = b.re + (p + e) * b.ld;
+                r.from_im[e] = b.im + (p + e) * b.ld;
+                r.to_re[e] = re + offsets[bitrev[p + e]];
+                r.to_im[e] = im + offsets[bitrev[p + e]];
+            }
+            stage_pair_runs(r, b.width, w, scale, inverse_n);
+        }
+        return;
+    }
+    // Spans of 2: one butterfly with twiddle 0.
+    const double ws = t.ws[0], wc = t.wc[0];
+    constexpr std::size_t ahead = FETCH_AHEAD / 2;
+    for (std::size_t p = 0; p < n; p += 2) {
+        if (p + 2 * ahead < n)
+            for (std::size_t e = 0; e < 2; ++e) {
+                fetch_run(re + offsets[bitrev[p + 2 * ahead + e]], b.width, 1);
+                fetch_run(im + offsets[bitrev[p + 2 * ahead + e]], b.width, 1);
+            }
+        const double* from_re = b.re + p * b.ld;
+        const double* from_im = b.im + p * b.ld;
+        double* to_re0 = re + offsets[bitrev[p]];
+        double* to_im0 = im + offsets[bitrev[p]];
+        double* to_re1 = re + offsets[bitrev[p + 1]];
+        double* to_im1 = im + offsets[bitrev[p + 1]];
+        for (std::size_t v = 0; v < b.width; v += LANES) {
+            lanes ar, ai, br, bi;
+            load(ar, from_re + v);
+            load(ai, from_im + v);
+            load(br, from_re + b.ld + v);
+            load(bi, from_im + b.ld + v);
+            butterfly(ar, ai, br, bi, ws, wc);
+            if (scale) {
+                ar = ar * inverse_n;
+                ai = ai * inverse_n;
+                br = br * inverse_n;
+                bi = bi * inverse_n;
+            }
+            store(to_re0 + v, ar);
+            store(to_im0 + v, ai);
+            store(to_re1 + v, br);
+            store(to_im1 + v, bi);
+        }
+    }
+}
+
 // Any other lines, lane by lane.
 void gather_lanes(line_block b, const double* re, const double* im, const std::size_t* starts,
                   const std::size_t* offsets, std::size_t n) {
@@ -354,16 +500,21 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
         }
         if (stride == 1 && n >= 8) {
             gather_rows(b, src_re, src_im, starts.data(), n);
-            transform_block(b, n, blocking.leaf, t);
+            transform_block(b, n, blocking.leaf, t, {false, false});
             scatter_rows(b, re, im, starts.data(), n, tables.bitrev.data(), scale, inverse_n);
+        } else if (adjacent && n >= 8) {
+            gather_runs_first_pair(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n, t);
+            transform_block(b, n, blocking.leaf, t, {true, true});
+            scatter_runs_last(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), t, scale,
+                              inverse_n);
         } else if (adjacent) {
             gather_runs(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n);
-            transform_block(b, n, blocking.leaf, t);
+            transform_block(b, n, blocking.leaf, t, {false, false});
             scatter_runs(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), scale,
                          inverse_n);
         } else {
             gather_lanes(b, src_re, src_im, starts.data(), exchanged.data(), n);
-            transform_block(b, n, blocking.leaf, t);
+            transform_block(b, n, blocking.leaf, t, {false, false});
             scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale, inverse_n);
         }
         line += width;

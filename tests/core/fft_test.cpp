@@ -223,7 +223,9 @@ TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
 
 // Each case sends small lines down one way through the blocked pass: rows gathered
 // four by four (unit stride, length at least 8), runs of neighbouring lines
-// copied whole (columns), lines that are neither (read lane by lane), full blocks,
+// copied whole (columns; from length 8 on with the first stage pair done by the
+// gather and the last one or two stages by the scatter), lines that are neither
+// (read lane by lane), full blocks,
 // a narrower last block, lines left over for the scalar transform, spans split
 // down to a leaf of two or not split at all, odd and even stage counts.
 struct pass_case {
@@ -249,6 +251,11 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
         {"columns of 32, one block of 64, split to 2", 32, 64, {64, 1, 1, 0}, {64, 2}},
         {"columns of 128 in runs of 128", 128, 128, {128, 1, 1, 0}, {128, 4}},
         {"columns of 8 in runs of 4, read lane by lane", 8, 4, {3, 32, 4, 1}, {8, 2}},
+        {"columns of 8, first and last stages on the way only", 8, 12, {12, 1, 1, 0}, {8, 2}},
+        {"columns of 16, first and last stage pairs on the way only", 16, 8, {8, 1, 1, 0}, {8, 16}},
+        {"columns of 256, leaves of 16, last stage pair on the way", 256, 20, {20, 1, 1, 0}, {16, 16}},
+        {"columns of 512, leaves of 8, last stage on the way", 512, 8, {8, 1, 1, 0}, {8, 8}},
+        {"columns of 4 in runs, no stage on the way", 4, 12, {12, 1, 1, 0}, {8, 2}},
         {"columns of 2", 2, 16, {16, 1, 1, 0}, {16, 2}},
         {"columns of 1", 1, 16, {16, 1, 1, 0}, {16, 2}},
     };
