@@ -469,12 +469,16 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     const std::size_t n = static_cast<std::size_t>(length);
     const std::size_t half = n / 2;
     const std::size_t line_count = lines.outer_count * lines.inner_count;
-    auto line_start = [&](std::size_t line) {
-        return (line / lines.inner_count) * lines.outer_step + (line % lines.inner_count) * lines.inner_step;
+    // The starts of the lines in order, inner index fastest.
+    std::size_t outer = 0, inner = 0;
+    auto next_start = [&] {
+        const std::size_t start = outer * lines.outer_step + inner * lines.inner_step;
+        if (++inner == lines.inner_count) inner = 0, ++outer;
+        return start;
     };
     // Halves exchanged on the way in and out: the centre element goes to 0 and back.
     std::vector<std::size_t> exchanged(n);
-    for (std::size_t k = 0; k < n; ++k) exchanged[k] = ((k + half) % n) * stride;
+    for (std::size_t k = 0; k < n; ++k) exchanged[k] = ((k + half) & (n - 1)) * stride;
     std::vector<double> ws(std::max<std::size_t>(half, 1));
     for (std::size_t k = 0; k < half; ++k) ws[k] = static_cast<double>(dir) * tables.sin_tbl[k];
     const twiddles t{ws.data(), tables.cos_tbl.data()};
@@ -495,7 +499,7 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
         const line_block b{scratch.get(), scratch.get() + im_at, ld, width};
         bool adjacent = true;
         for (std::size_t l = 0; l < width; ++l) {
-            starts[l] = line_start(line + l);
+            starts[l] = next_start();
             adjacent = adjacent && starts[l] == starts[0] + l;
         }
         if (stride == 1 && n >= 8) {
@@ -521,7 +525,7 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     }
     std::vector<double> line_re(n), line_im(n);
     for (; line < line_count; ++line) {
-        const std::size_t start = line_start(line);
+        const std::size_t start = next_start();
         for (std::size_t k = 0; k < n; ++k) {
             line_re[k] = src_re[start + exchanged[k]];
             line_im[k] = src_im[start + exchanged[k]];

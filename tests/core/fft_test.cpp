@@ -124,6 +124,17 @@ TEST(FftTables, LengthEightAsWrittenOut) {
     EXPECT_NE(FFT_TWO_PI, 6.283185307179586);
 }
 
+TEST(FftTables, BitReversalAsDefinedBitByBitUpTo4096) {
+    for (int n = 1; n <= 4096; n *= 2) {
+        const fft_tables t = make_fft_tables(n);
+        for (int k = 0; k < n; ++k) {
+            int r = 0;
+            for (int b = 1; b <= n / 2; b *= 2) r = 2 * r + ((k & b) != 0 ? 1 : 0);
+            ASSERT_EQ(t.bitrev[k], r) << "n " << n << ", k " << k;
+        }
+    }
+}
+
 TEST(Fft1d, ShortLengthsAndScaling) {
     double re1[] = {3.5}, im1[] = {-1.0};
     fft_1d(-1, 1, re1, im1, make_fft_tables(1));
