@@ -5,7 +5,12 @@
 // taken in one sweep over the data, and after a stage the two halves of a span are
 // independent transforms, so large spans are split depth first until a piece fits
 // in the first-level cache. The exchange of halves, the bit-reversal permutation
-// and the inverse's scaling are done by the gather and the scatter.
+// and the inverse's scaling are done by the gather and the scatter, and where the
+// layout allows it the first and the last stages too.
+//
+// The kernels are compiled for AVX2 and the baseline, not for AVX-512: on the
+// processors measured the AVX-512 form of this 4-lane code, which keeps values in
+// the upper registers, ran every size 10-20 % slower than the AVX2 form.
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -47,14 +52,22 @@ FFT_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, double ws,
     bi = di * wc - dr * ws;
 }
 
+// The kernels below take the block width as W, or from the block when W is 0:
+// a width known when compiling lets the loops over lanes unroll.
+template <std::size_t W>
+FFT_INLINE std::size_t width_of(const line_block& b) {
+    return W != 0 ? W : b.width;
+}
+
 // Elements a and a + half, twiddle k.
+template <std::size_t W>
 FFT_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, twiddles t, std::size_t k) {
     double* pr = b.re + a * b.ld;
     double* pi = b.im + a * b.ld;
     double* qr = pr + half * b.ld;
     double* qi = pi + half * b.ld;
     const double ws = t.ws[k], wc = t.wc[k];
-    for (std::size_t v = 0; v < b.width; v += LANES) {
+    for (std::size_t v = 0; v < width_of<W>(b); v += LANES) {
         lanes ar, ai, br, bi;
         load(ar, pr + v);
         load(ai, pi + v);
@@ -71,6 +84,7 @@ FFT_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, tw
 // Two stages in one sweep over a span of m = 4q elements from j, twiddle stride s:
 // element i of each quarter goes through the first stage's butterflies (i, i + 2q)
 // and (i + q, i + 3q), then the next stage's (i, i + q) and (i + 2q, i + 3q).
+template <std::size_t W>
 FFT_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t) {
     const std::size_t q = m / 4;
     const std::size_t step = q * b.ld;
@@ -80,7 +94,7 @@ FFT_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size
         const double ws3 = t.ws[2 * i * s], wc3 = t.wc[2 * i * s];
         double* r = b.re + (j + i) * b.ld;
         double* m_im = b.im + (j + i) * b.ld;
-        for (std::size_t v = 0; v < b.width; v += LANES) {
+        for (std::size_t v = 0; v < width_of<W>(b); v += LANES) {
             double* r0 = r + v;
             double* i0 = m_im + v;
             lanes ar, ai, br, bi, cr, ci, dr, di;
@@ -111,61 +125,78 @@ FFT_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size
 // Every remaining stage of the span of m elements from j, twiddle stride s, stage
 // by stage; with `leave_last`, all but the last one or two, which are left to the
 // scatter (the stage pair on spans of 4, or the stage on spans of 2).
+template <std::size_t W>
 FFT_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t, bool leave_last) {
     std::size_t span = m;
     for (; span >= (leave_last ? 8 : 4); span /= 4, s *= 4)
-        for (std::size_t p = j; p < j + m; p += span) stage_pair(b, p, span, s, t);
+        for (std::size_t p = j; p < j + m; p += span) stage_pair<W>(b, p, span, s, t);
     if (span == 2 && !leave_last)
-        for (std::size_t p = j; p < j + m; p += 2) butterfly_pair(b, p, 1, t, 0);
+        for (std::size_t p = j; p < j + m; p += 2) butterfly_pair<W>(b, p, 1, t, 0);
 }
 
 // How much of the transform a path's gather and scatter do on the way.
 struct fused_stages {
-    bool first_pair;  // the gather did the stage pair on the whole span
-    bool last;        // the scatter does the stages on spans of 4 or 2
+    int first;  // stages the gather did: none, the first, or the stage pair on the whole span
+    bool last;  // the scatter does the stages on spans of 4 or 2
 };
 
 // The stages of fft_1d on every line of the block but those the gather and the
 // scatter do, spans split depth first down to leaf elements.
-CSMRI_CLONES("avx512f", "avx2", "default")
-void transform_block(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
+template <std::size_t W>
+FFT_INLINE void transform_lines(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
     struct span {
         std::size_t j, m, s;
     };
     span pending[3 * 8 * sizeof(std::size_t) + 4];
     std::size_t top = 0;
-    if (fused.first_pair)
-        for (std::size_t k = 4; k-- > 0;) pending[top++] = {k * (n / 4), n / 4, 4};
-    else
-        pending[top++] = {0, n, 1};
+    // After the first stage the halves are independent transforms, after the first two the quarters.
+    const std::size_t parts = fused.first == 2 ? 4 : fused.first == 1 ? 2 : 1;
+    for (std::size_t k = parts; k-- > 0;) pending[top++] = {k * (n / parts), n / parts, parts};
     while (top > 0) {
         const span u = pending[--top];
         if (u.m <= leaf || u.m < 8) {
-            finish_span(b, u.j, u.m, u.s, t, fused.last);
+            finish_span<W>(b, u.j, u.m, u.s, t, fused.last);
             continue;
         }
-        stage_pair(b, u.j, u.m, u.s, t);
+        stage_pair<W>(b, u.j, u.m, u.s, t);
         const std::size_t q = u.m / 4;
         for (std::size_t k = 4; k-- > 0;) pending[top++] = {u.j + k * q, q, 4 * u.s};
     }
 }
 
-// Four vectors of four lanes turned about their diagonal: lane j of vector i becomes lane i of vector j.
-FFT_INLINE void transpose4(lanes& a0, lanes& a1, lanes& a2, lanes& a3) {
-    const lanes u0 = __builtin_shufflevector(a0, a1, 0, 4, 2, 6);
-    const lanes u1 = __builtin_shufflevector(a0, a1, 1, 5, 3, 7);
-    const lanes u2 = __builtin_shufflevector(a2, a3, 0, 4, 2, 6);
-    const lanes u3 = __builtin_shufflevector(a2, a3, 1, 5, 3, 7);
-    a0 = __builtin_shufflevector(u0, u2, 0, 1, 4, 5);
-    a1 = __builtin_shufflevector(u1, u3, 0, 1, 4, 5);
-    a2 = __builtin_shufflevector(u0, u2, 2, 3, 6, 7);
-    a3 = __builtin_shufflevector(u1, u3, 2, 3, 6, 7);
+CSMRI_CLONES("avx2", "default")
+void transform_block(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
+    transform_lines<0>(b, n, leaf, t, fused);
+}
+
+// Blocks of ROW_BLOCK lines, the width rows take.
+constexpr std::size_t ROW_BLOCK = 8;
+CSMRI_CLONES("avx2", "default")
+void transform_row_block(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
+    transform_lines<ROW_BLOCK>(b, n, leaf, t, fused);
+}
+
+// Two low halves side by side, [x0 x1 y0 y1]: the second half is taken straight
+// from memory (an insertion of 128 bits), which leaves the shuffle unit to the
+// interleaving that follows.
+FFT_INLINE lanes low_halves(const double* x, const double* y) {
+    lanes a, b;
+    load(a, x);
+    load(b, y);
+    return __builtin_shufflevector(a, b, 0, 1, 4, 5);
+}
+
+// [t0 t1] interleaved by lanes: (t0[0] t1[0] t0[2] t1[2]) and (t0[1] t1[1] t0[3] t1[3]).
+FFT_INLINE void interleave(const lanes& t0, const lanes& t1, lanes& even, lanes& odd) {
+    even = __builtin_shufflevector(t0, t1, 0, 4, 2, 6);
+    odd = __builtin_shufflevector(t0, t1, 1, 5, 3, 7);
 }
 
 // Lines of unit stride into the block, four lines by four elements at a time.
 // Needs n ≥ 8, so that the exchanged places of four elements from a multiple of
-// four are four neighbours.
-CSMRI_CLONES("avx512f", "avx2", "default")
+// four are four neighbours. Elements p + 2 and p + 3 are read from p + 2, but at
+// the end of a line, where that would read past it, from p.
+CSMRI_CLONES("avx2", "default")
 void gather_rows(line_block b, const double* re, const double* im, const std::size_t* starts, std::size_t n) {
     const std::size_t half = n / 2;
     for (std::size_t l = 0; l < b.width; l += LANES)
@@ -174,22 +205,94 @@ void gather_rows(line_block b, const double* re, const double* im, const std::si
             for (int part = 0; part < 2; ++part) {
                 const double* from = part == 0 ? re : im;
                 double* to = (part == 0 ? b.re : b.im) + k * b.ld + l;
-                lanes a0, a1, a2, a3;
-                load(a0, from + starts[l] + p);
-                load(a1, from + starts[l + 1] + p);
-                load(a2, from + starts[l + 2] + p);
-                load(a3, from + starts[l + 3] + p);
-                transpose4(a0, a1, a2, a3);
-                store(to, a0);
-                store(to + b.ld, a1);
-                store(to + 2 * b.ld, a2);
-                store(to + 3 * b.ld, a3);
+                const double* x0 = from + starts[l] + p;
+                const double* x1 = from + starts[l + 1] + p;
+                const double* x2 = from + starts[l + 2] + p;
+                const double* x3 = from + starts[l + 3] + p;
+                lanes t0 = low_halves(x0, x2), t1 = low_halves(x1, x3), t2, t3;
+                if (p + 4 < n) {
+                    t2 = low_halves(x0 + 2, x2 + 2);
+                    t3 = low_halves(x1 + 2, x3 + 2);
+                } else {
+                    lanes a0, a1, a2, a3;
+                    load(a0, x0);
+                    load(a1, x1);
+                    load(a2, x2);
+                    load(a3, x3);
+                    t2 = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
+                    t3 = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
+                }
+                lanes e0, e1, e2, e3;
+                interleave(t0, t1, e0, e1);
+                interleave(t2, t3, e2, e3);
+                store(to, e0);
+                store(to + b.ld, e1);
+                store(to + 2 * b.ld, e2);
+                store(to + 3 * b.ld, e3);
             }
         }
 }
 
-// The transformed block back into lines of unit stride: element k from place bitrev[k], scaled when asked.
-CSMRI_CLONES("avx512f", "avx2", "default")
+// gather_rows with the first stage of fft_1d on the way: elements k and k + n/2,
+// read from places k + n/2 and k of the line, go through the butterfly with
+// twiddle k. Needs n ≥ 8. Two elements of four lines at a time, of both halves,
+// real and imaginary parts: eight vectors.
+FFT_INLINE void first_stage_rows(line_block b, const double* re, const double* im, const std::size_t* line,
+                                 std::size_t k, std::size_t e, std::size_t n, twiddles t, bool at_end) {
+    const std::size_t half = n / 2;
+    lanes v[8];  // element k + e and k + e + 1 of the first half, then of the second, real then imaginary
+    for (int part = 0; part < 2; ++part) {
+        const double* from = part == 0 ? re : im;
+        for (int h = 0; h < 2; ++h) {
+            const std::size_t p = (h == 0 ? k + half : k) + e;
+            const double* x0 = from + line[0] + p;
+            const double* x1 = from + line[1] + p;
+            const double* x2 = from + line[2] + p;
+            const double* x3 = from + line[3] + p;
+            lanes t0, t1;
+            if (at_end && h == 0) {
+                // Elements 2 and 3 of the line's last four, read from the four.
+                lanes a0, a1, a2, a3;
+                load(a0, x0 - 2);
+                load(a1, x1 - 2);
+                load(a2, x2 - 2);
+                load(a3, x3 - 2);
+                t0 = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
+                t1 = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
+            } else {
+                t0 = low_halves(x0, x2);
+                t1 = low_halves(x1, x3);
+            }
+            interleave(t0, t1, v[4 * part + 2 * h], v[4 * part + 2 * h + 1]);
+        }
+    }
+    for (std::size_t d = 0; d < 2; ++d) {
+        const std::size_t i = k + e + d;
+        butterfly(v[d], v[4 + d], v[2 + d], v[6 + d], t.ws[i], t.wc[i]);
+        store(b.re + i * b.ld, v[d]);
+        store(b.im + i * b.ld, v[4 + d]);
+        store(b.re + (i + half) * b.ld, v[2 + d]);
+        store(b.im + (i + half) * b.ld, v[6 + d]);
+    }
+}
+
+CSMRI_CLONES("avx2", "default")
+void gather_rows_first_stage(line_block b, const double* re, const double* im, const std::size_t* starts, std::size_t n,
+                             twiddles t) {
+    const std::size_t half = n / 2;
+    for (std::size_t l = 0; l < b.width; l += LANES) {
+        const line_block lane_block{b.re + l, b.im + l, b.ld, LANES};
+        for (std::size_t k = 0; k < half; k += 4) {
+            first_stage_rows(lane_block, re, im, starts + l, k, 0, n, t, false);
+            first_stage_rows(lane_block, re, im, starts + l, k, 2, n, t, k + 4 == half);
+        }
+    }
+}
+
+// The transformed block back into lines of unit stride: element k from place
+// bitrev[k], scaled when asked. Lanes 2 and 3 of a place are read from lane 2,
+// past lane 3 into the padding that ends every row of the block.
+CSMRI_CLONES("avx2", "default")
 void scatter_rows(line_block b, double* re, double* im, const std::size_t* starts, std::size_t n, const int* bitrev,
                   bool scale, double inverse_n) {
     const std::size_t half = n / 2;
@@ -199,12 +302,15 @@ void scatter_rows(line_block b, double* re, double* im, const std::size_t* start
             for (int part = 0; part < 2; ++part) {
                 const double* from = (part == 0 ? b.re : b.im) + l;
                 double* to = part == 0 ? re : im;
+                const double* e0 = from + static_cast<std::size_t>(bitrev[k]) * b.ld;
+                const double* e1 = from + static_cast<std::size_t>(bitrev[k + 1]) * b.ld;
+                const double* e2 = from + static_cast<std::size_t>(bitrev[k + 2]) * b.ld;
+                const double* e3 = from + static_cast<std::size_t>(bitrev[k + 3]) * b.ld;
+                const lanes t0 = low_halves(e0, e2), t1 = low_halves(e1, e3);
+                const lanes t2 = low_halves(e0 + 2, e2 + 2), t3 = low_halves(e1 + 2, e3 + 2);
                 lanes a0, a1, a2, a3;
-                load(a0, from + static_cast<std::size_t>(bitrev[k]) * b.ld);
-                load(a1, from + static_cast<std::size_t>(bitrev[k + 1]) * b.ld);
-                load(a2, from + static_cast<std::size_t>(bitrev[k + 2]) * b.ld);
-                load(a3, from + static_cast<std::size_t>(bitrev[k + 3]) * b.ld);
-                transpose4(a0, a1, a2, a3);
+                interleave(t0, t1, a0, a1);
+                interleave(t2, t3, a2, a3);
                 if (scale) {
                     a0 = a0 * inverse_n;
                     a1 = a1 * inverse_n;
@@ -233,7 +339,7 @@ FFT_INLINE void fetch_run(const double* p, std::size_t width, int write) {
     }
 }
 
-CSMRI_CLONES("avx512f", "avx2", "default")
+CSMRI_CLONES("avx2", "default")
 void gather_runs(line_block b, const double* re, const double* im, const std::size_t* offsets, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) {
         if (k + FETCH_AHEAD < n) {
@@ -256,7 +362,7 @@ void gather_runs(line_block b, const double* re, const double* im, const std::si
 
 // The transformed block back as runs: element k from place bitrev[k], scaled when asked.
 // n is a power of two, so 1/n is exact and x·(1/n) is x/n to the bit.
-CSMRI_CLONES("avx512f", "avx2", "default")
+CSMRI_CLONES("avx2", "default")
 void scatter_runs(line_block b, double* re, double* im, const std::size_t* offsets, std::size_t n, const int* bitrev,
                   bool scale, double inverse_n) {
     for (std::size_t k = 0; k < n; ++k) {
@@ -331,7 +437,7 @@ FFT_INLINE void stage_pair_runs(const four_runs& r, std::size_t width, const dou
     }
 }
 
-CSMRI_CLONES("avx512f", "avx2", "default")
+CSMRI_CLONES("avx2", "default")
 void gather_runs_first_pair(line_block b, const double* re, const double* im, const std::size_t* offsets, std::size_t n,
                             twiddles t) {
     const std::size_t q = n / 4;
@@ -354,7 +460,7 @@ void gather_runs_first_pair(line_block b, const double* re, const double* im, co
     }
 }
 
-CSMRI_CLONES("avx512f", "avx2", "default")
+CSMRI_CLONES("avx2", "default")
 void scatter_runs_last(line_block b, double* re, double* im, const std::size_t* offsets, std::size_t n,
                        const int* bitrev, twiddles t, bool scale, double inverse_n) {
     std::size_t stages = 0;
@@ -445,7 +551,7 @@ fft_blocking choose_fft_blocking(bool unit_stride) {
     // the longest rows in L2; columns are read a run of `width` neighbours per row,
     // so wide blocks make each cache line and page visited count (64 measured best
     // from 128 to 4096 rows: wider ones leave L2).
-    const std::size_t width = unit_stride ? 8 : 64;
+    const std::size_t width = unit_stride ? ROW_BLOCK : 64;
     std::size_t leaf = 2;
     while (2 * leaf * width * 2 * sizeof(double) <= leaf_bytes) leaf *= 2;
     return {width, leaf};
@@ -484,6 +590,9 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     const twiddles t{ws.data(), tables.cos_tbl.data()};
     const bool scale = dir == -1;
     const double inverse_n = 1.0 / static_cast<double>(n);
+    std::size_t stages = 0;
+    for (std::size_t m = n; m > 1; m /= 2) ++stages;
+    const bool odd_stages = stages % 2 == 1;
 
     const std::size_t most = std::max(LANES, blocking.width / LANES * LANES);
     // Padded so that elements a power of two apart do not all fall in the same cache
@@ -503,22 +612,30 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
             adjacent = adjacent && starts[l] == starts[0] + l;
         }
         if (stride == 1 && n >= 8) {
-            gather_rows(b, src_re, src_im, starts.data(), n);
-            transform_block(b, n, blocking.leaf, t, {false, false});
+            // With an odd number of stages the gather does the first, and pairs of stages follow.
+            const fused_stages fused{odd_stages ? 1 : 0, false};
+            if (odd_stages)
+                gather_rows_first_stage(b, src_re, src_im, starts.data(), n, t);
+            else
+                gather_rows(b, src_re, src_im, starts.data(), n);
+            if (width == ROW_BLOCK)
+                transform_row_block(b, n, blocking.leaf, t, fused);
+            else
+                transform_block(b, n, blocking.leaf, t, fused);
             scatter_rows(b, re, im, starts.data(), n, tables.bitrev.data(), scale, inverse_n);
         } else if (adjacent && n >= 8) {
             gather_runs_first_pair(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n, t);
-            transform_block(b, n, blocking.leaf, t, {true, true});
+            transform_block(b, n, blocking.leaf, t, {2, true});
             scatter_runs_last(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), t, scale,
                               inverse_n);
         } else if (adjacent) {
             gather_runs(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n);
-            transform_block(b, n, blocking.leaf, t, {false, false});
+            transform_block(b, n, blocking.leaf, t, {0, false});
             scatter_runs(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), scale,
                          inverse_n);
         } else {
             gather_lanes(b, src_re, src_im, starts.data(), exchanged.data(), n);
-            transform_block(b, n, blocking.leaf, t, {false, false});
+            transform_block(b, n, blocking.leaf, t, {0, false});
             scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale, inverse_n);
         }
         line += width;
