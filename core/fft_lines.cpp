@@ -233,47 +233,52 @@ void gather_rows(line_block b, const double* re, const double* im, const std::si
         }
 }
 
+// Elements p and p + 1 of four lines as two vectors; at the end of a line, where
+// reading four from p would pass it, read from p − 2.
+FFT_INLINE void two_elements(const double* from, const std::size_t* line, std::size_t p, bool at_end, lanes& e0,
+                             lanes& e1) {
+    const double* x0 = from + line[0] + p;
+    const double* x1 = from + line[1] + p;
+    const double* x2 = from + line[2] + p;
+    const double* x3 = from + line[3] + p;
+    lanes t0, t1;
+    if (at_end) {
+        lanes a0, a1, a2, a3;
+        load(a0, x0 - 2);
+        load(a1, x1 - 2);
+        load(a2, x2 - 2);
+        load(a3, x3 - 2);
+        t0 = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
+        t1 = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
+    } else {
+        t0 = low_halves(x0, x2);
+        t1 = low_halves(x1, x3);
+    }
+    interleave(t0, t1, e0, e1);
+}
+
 // gather_rows with the first stage of fft_1d on the way: elements k and k + n/2,
 // read from places k + n/2 and k of the line, go through the butterfly with
 // twiddle k. Needs n ≥ 8. Two elements of four lines at a time, of both halves,
 // real and imaginary parts: eight vectors.
 FFT_INLINE void first_stage_rows(line_block b, const double* re, const double* im, const std::size_t* line,
-                                 std::size_t k, std::size_t e, std::size_t n, twiddles t, bool at_end) {
+                                 std::size_t i, std::size_t n, twiddles t, bool at_end) {
     const std::size_t half = n / 2;
-    lanes v[8];  // element k + e and k + e + 1 of the first half, then of the second, real then imaginary
-    for (int part = 0; part < 2; ++part) {
-        const double* from = part == 0 ? re : im;
-        for (int h = 0; h < 2; ++h) {
-            const std::size_t p = (h == 0 ? k + half : k) + e;
-            const double* x0 = from + line[0] + p;
-            const double* x1 = from + line[1] + p;
-            const double* x2 = from + line[2] + p;
-            const double* x3 = from + line[3] + p;
-            lanes t0, t1;
-            if (at_end && h == 0) {
-                // Elements 2 and 3 of the line's last four, read from the four.
-                lanes a0, a1, a2, a3;
-                load(a0, x0 - 2);
-                load(a1, x1 - 2);
-                load(a2, x2 - 2);
-                load(a3, x3 - 2);
-                t0 = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
-                t1 = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
-            } else {
-                t0 = low_halves(x0, x2);
-                t1 = low_halves(x1, x3);
-            }
-            interleave(t0, t1, v[4 * part + 2 * h], v[4 * part + 2 * h + 1]);
-        }
-    }
-    for (std::size_t d = 0; d < 2; ++d) {
-        const std::size_t i = k + e + d;
-        butterfly(v[d], v[4 + d], v[2 + d], v[6 + d], t.ws[i], t.wc[i]);
-        store(b.re + i * b.ld, v[d]);
-        store(b.im + i * b.ld, v[4 + d]);
-        store(b.re + (i + half) * b.ld, v[2 + d]);
-        store(b.im + (i + half) * b.ld, v[6 + d]);
-    }
+    lanes ar0, ar1, ai0, ai1, br0, br1, bi0, bi1;  // elements i, i + 1 (a) and i + n/2, i + n/2 + 1 (b)
+    two_elements(re, line, i + half, at_end, ar0, ar1);
+    two_elements(im, line, i + half, at_end, ai0, ai1);
+    two_elements(re, line, i, false, br0, br1);
+    two_elements(im, line, i, false, bi0, bi1);
+    butterfly(ar0, ai0, br0, bi0, t.ws[i], t.wc[i]);
+    butterfly(ar1, ai1, br1, bi1, t.ws[i + 1], t.wc[i + 1]);
+    store(b.re + i * b.ld, ar0);
+    store(b.im + i * b.ld, ai0);
+    store(b.re + (i + 1) * b.ld, ar1);
+    store(b.im + (i + 1) * b.ld, ai1);
+    store(b.re + (i + half) * b.ld, br0);
+    store(b.im + (i + half) * b.ld, bi0);
+    store(b.re + (i + half + 1) * b.ld, br1);
+    store(b.im + (i + half + 1) * b.ld, bi1);
 }
 
 CSMRI_CLONES("avx2", "default")
@@ -283,8 +288,8 @@ void gather_rows_first_stage(line_block b, const double* re, const double* im, c
     for (std::size_t l = 0; l < b.width; l += LANES) {
         const line_block lane_block{b.re + l, b.im + l, b.ld, LANES};
         for (std::size_t k = 0; k < half; k += 4) {
-            first_stage_rows(lane_block, re, im, starts + l, k, 0, n, t, false);
-            first_stage_rows(lane_block, re, im, starts + l, k, 2, n, t, k + 4 == half);
+            first_stage_rows(lane_block, re, im, starts + l, k, n, t, false);
+            first_stage_rows(lane_block, re, im, starts + l, k + 2, n, t, k + 4 == half);
         }
     }
 }
