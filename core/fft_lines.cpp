@@ -179,11 +179,11 @@ void transform_row_block(line_block b, std::size_t n, std::size_t leaf, twiddles
 // Two low halves side by side, [x0 x1 y0 y1]: the second half is taken straight
 // from memory (an insertion of 128 bits), which leaves the shuffle unit to the
 // interleaving that follows.
-FFT_INLINE lanes low_halves(const double* x, const double* y) {
+FFT_INLINE void low_halves(lanes& t, const double* x, const double* y) {
     lanes a, b;
     load(a, x);
     load(b, y);
-    return __builtin_shufflevector(a, b, 0, 1, 4, 5);
+    t = __builtin_shufflevector(a, b, 0, 1, 4, 5);
 }
 
 // [t0 t1] interleaved by lanes: (t0[0] t1[0] t0[2] t1[2]) and (t0[1] t1[1] t0[3] t1[3]).
@@ -209,10 +209,12 @@ void gather_rows(line_block b, const double* re, const double* im, const std::si
                 const double* x1 = from + starts[l + 1] + p;
                 const double* x2 = from + starts[l + 2] + p;
                 const double* x3 = from + starts[l + 3] + p;
-                lanes t0 = low_halves(x0, x2), t1 = low_halves(x1, x3), t2, t3;
+                lanes t0, t1, t2, t3;
+                low_halves(t0, x0, x2);
+                low_halves(t1, x1, x3);
                 if (p + 4 < n) {
-                    t2 = low_halves(x0 + 2, x2 + 2);
-                    t3 = low_halves(x1 + 2, x3 + 2);
+                    low_halves(t2, x0 + 2, x2 + 2);
+                    low_halves(t3, x1 + 2, x3 + 2);
                 } else {
                     lanes a0, a1, a2, a3;
                     load(a0, x0);
@@ -251,8 +253,8 @@ FFT_INLINE void two_elements(const double* from, const std::size_t* line, std::s
         t0 = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
         t1 = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
     } else {
-        t0 = low_halves(x0, x2);
-        t1 = low_halves(x1, x3);
+        low_halves(t0, x0, x2);
+        low_halves(t1, x1, x3);
     }
     interleave(t0, t1, e0, e1);
 }
@@ -296,7 +298,8 @@ void gather_rows_first_stage(line_block b, const double* re, const double* im, c
 
 // The transformed block back into lines of unit stride: element k from place
 // bitrev[k], scaled when asked. Lanes 2 and 3 of a place are read from lane 2,
-// past lane 3 into the padding that ends every row of the block.
+// with two lanes past them: of the next four lines, or of the padding that ends
+// every row of the block.
 CSMRI_CLONES("avx2", "default")
 void scatter_rows(line_block b, double* re, double* im, const std::size_t* starts, std::size_t n, const int* bitrev,
                   bool scale, double inverse_n) {
@@ -311,8 +314,11 @@ void scatter_rows(line_block b, double* re, double* im, const std::size_t* start
                 const double* e1 = from + static_cast<std::size_t>(bitrev[k + 1]) * b.ld;
                 const double* e2 = from + static_cast<std::size_t>(bitrev[k + 2]) * b.ld;
                 const double* e3 = from + static_cast<std::size_t>(bitrev[k + 3]) * b.ld;
-                const lanes t0 = low_halves(e0, e2), t1 = low_halves(e1, e3);
-                const lanes t2 = low_halves(e0 + 2, e2 + 2), t3 = low_halves(e1 + 2, e3 + 2);
+                lanes t0, t1, t2, t3;
+                low_halves(t0, e0, e2);
+                low_halves(t1, e1, e3);
+                low_halves(t2, e0 + 2, e2 + 2);
+                low_halves(t3, e1 + 2, e3 + 2);
                 lanes a0, a1, a2, a3;
                 interleave(t0, t1, a0, a1);
                 interleave(t2, t3, a2, a3);
@@ -604,8 +610,15 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     // sets, the imaginary half one cache line further for the same reason.
     const std::size_t ld = most + LANES;
     const std::size_t im_at = n * ld + 8;
-    // Left unset: every place a block reads is written by its gather first.
+    // Left unset: every place a block reads is written by its gather first, but for
+    // the lanes past the widest block, which the scatter of rows reads (and drops)
+    // with the last lanes of a row; those are set to 0.0 once.
     const std::unique_ptr<double[]> scratch = alloc_scratch(im_at + n * ld);
+    const std::size_t widest = std::min(most, line_count / LANES * LANES);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::fill(scratch.get() + k * ld + widest, scratch.get() + (k + 1) * ld, 0.0);
+        std::fill(scratch.get() + im_at + k * ld + widest, scratch.get() + im_at + (k + 1) * ld, 0.0);
+    }
     std::vector<std::size_t> starts(most);
     std::size_t line = 0;
     while (line_count - line >= LANES) {
