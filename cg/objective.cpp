@@ -201,15 +201,13 @@ CSMRI_CLONES("avx2", "default") objective_sums sum_data_term(const objective_ter
 
 double compute_objective(cg_workspace& work, const double* x_re, const double* x_im, const double* y_re,
                          const double* y_im, int width, int height, double wavelet_weight, double tv_weight) {
-    const std::size_t n = checked_count(work, width, height);
+    checked_count(work, width, height);
     double* a = work.a.data();
     double* b = work.b.data();
     double* c = work.c.data();
     double* d = work.d.data();
 
-    copy_into(a, x_re, n);
-    copy_into(b, x_im, n);
-    fft_2d_centred(+1, a, b, width, height);
+    fft_2d_centred_from(+1, x_re, x_im, a, b, width, height);
     const bool wavelet_term = wavelet_weight != 0.0;
     const bool tv_term = tv_weight != 0.0;
     if (wavelet_term) {
@@ -235,9 +233,7 @@ void compute_objective_gradient(cg_workspace& work, double* g_re, double* g_im, 
     double* p_re = work.c.data();  // the wavelet sign
     double* q_im = work.d.data();
 
-    copy_into(a, x_re, n);
-    copy_into(b, x_im, n);
-    fft_2d_centred(+1, a, b, width, height);
+    fft_2d_centred_from(+1, x_re, x_im, a, b, width, height);
     for (std::size_t p = 0; p < n; ++p) {
         if (y_re[p] == 0.0) {
             a[p] = 0.0;

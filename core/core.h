@@ -116,6 +116,18 @@ struct centred_lines {
     std::size_t outer_count, outer_step, inner_count, inner_step;
 };
 void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines);
+// The same pass reading its lines from (src_re, src_im) and writing them into
+// (re, im) at the same places: the bits of copying the source's lines into re
+// and im and transforming them there. The source must be re and im themselves
+// or overlap neither; places of re and im on no line are left as they are.
+void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,
+                      std::size_t stride, const centred_lines& lines);
 
 // Centred 2-D transform, origin and zero frequency at (width/2, height/2).
 void fft_2d_centred(int dir, double* re, double* im, int width, int height);
+// The transform of (src_re, src_im) left in (re, im), the source unchanged: the
+// bits of copying the source into re and im and transforming them in place. The
+// row pass reads the source, the column pass works on re and im; the source must
+// overlap neither.
+void fft_2d_centred_from(int dir, const double* src_re, const double* src_im, double* re, double* im, int width,
+                         int height);

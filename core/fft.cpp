@@ -29,11 +29,10 @@ void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev) {
         sin_tbl[0] = 0.0;
         cos_tbl[0] = 1.0;
     }
-    for (int k = 0; k < n; ++k) {
-        int r = 0;
-        for (int b = 1; b <= n / 2; b *= 2) r = 2 * r + ((k & b) != 0 ? 1 : 0);
-        bitrev[k] = r;
-    }
+    // k with its log2(n) low bits reversed, from the reversal of k / 2: the same
+    // bits shifted down one place, with the low bit of k brought in at the top.
+    if (n >= 1) bitrev[0] = 0;
+    for (int k = 1; k < n; ++k) bitrev[k] = (bitrev[k / 2] / 2) | ((k % 2) * (n / 2));
 }
 
 fft_tables make_fft_tables(int n) {
@@ -84,10 +83,15 @@ void fft_1d(int dir, int n, double* re, double* im, const fft_tables& tables) {
 }
 
 void fft_2d_centred(int dir, double* re, double* im, int width, int height) {
+    fft_2d_centred_from(dir, re, im, re, im, width, height);
+}
+
+void fft_2d_centred_from(int dir, const double* src_re, const double* src_im, double* re, double* im, int width,
+                         int height) {
     const std::size_t w = static_cast<std::size_t>(width);
     const std::size_t h = static_cast<std::size_t>(height);
     check_fft_length("width", width);
     check_fft_length("height", height);
-    fft_centred_pass(dir, re, im, width, 1, {h, w, 1, 0});
+    fft_centred_pass(dir, src_re, src_im, re, im, width, 1, {h, w, 1, 0});
     fft_centred_pass(dir, re, im, height, w, {w, 1, 1, 0});
 }

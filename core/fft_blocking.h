@@ -15,6 +15,6 @@ struct fft_blocking {
 // The grouping a pass uses, for lines of unit stride (rows) or not (columns).
 fft_blocking choose_fft_blocking(bool unit_stride);
 
-// fft_centred_pass with a given grouping.
-void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines,
-                      const fft_blocking& blocking);
+// fft_centred_pass from a source with a given grouping (the source may be re and im).
+void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,
+                      std::size_t stride, const centred_lines& lines, const fft_blocking& blocking);

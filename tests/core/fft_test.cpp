@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <tuple>
 
 #include "core.h"
@@ -123,6 +124,17 @@ TEST(FftTables, LengthEightAsWrittenOut) {
     EXPECT_NE(FFT_TWO_PI, 6.283185307179586);
 }
 
+TEST(FftTables, BitReversalAsDefinedBitByBitUpTo4096) {
+    for (int n = 1; n <= 4096; n *= 2) {
+        const fft_tables t = make_fft_tables(n);
+        for (int k = 0; k < n; ++k) {
+            int r = 0;
+            for (int b = 1; b <= n / 2; b *= 2) r = 2 * r + ((k & b) != 0 ? 1 : 0);
+            ASSERT_EQ(t.bitrev[k], r) << "n " << n << ", k " << k;
+        }
+    }
+}
+
 TEST(Fft1d, ShortLengthsAndScaling) {
     double re1[] = {3.5}, im1[] = {-1.0};
     fft_1d(-1, 1, re1, im1, make_fft_tables(1));
@@ -177,6 +189,25 @@ TEST(FftCentred, ImpulseAtCentreAndConstantImage) {
     EXPECT_NEAR(c[0], 0.0, 1e-12);
 }
 
+TEST(FftCentred, FromASourceEqualsCopyThenTransformBitForBit) {
+    for (auto [w, h] : {std::pair{32, 16}, std::pair{1, 8}, std::pair{8, 1}, std::pair{4, 4}, std::pair{2, 64},
+                        std::pair{128, 2}, std::pair{16, 128}, std::pair{64, 64}}) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        std::vector<double> src_re = ramp(w * h, 0.17), src_im = ramp(w * h, 0.43);
+        for (int dir : {+1, -1}) {
+            std::vector<double> re = src_re, im = src_im;
+            fft_2d_centred(dir, re.data(), im.data(), w, h);
+            std::vector<double> out_re(w * h, -1.0), out_im(w * h, 2.0);
+            const std::vector<double> kept_re = src_re, kept_im = src_im;
+            fft_2d_centred_from(dir, src_re.data(), src_im.data(), out_re.data(), out_im.data(), w, h);
+            EXPECT_EQ(out_re, re) << "dir " << dir;
+            EXPECT_EQ(out_im, im) << "dir " << dir;
+            EXPECT_EQ(src_re, kept_re);
+            EXPECT_EQ(src_im, kept_im);
+        }
+    }
+}
+
 TEST(FftCentred, LengthTwoSwapsHalvesAroundTheSumAndDifference) {
     double re[] = {2.0, 5.0}, im[] = {0.0, 0.0};
     fft_2d_centred(+1, re, im, 2, 1);
@@ -203,7 +234,9 @@ TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
 
 // Each case sends small lines down one way through the blocked pass: rows gathered
 // four by four (unit stride, length at least 8), runs of neighbouring lines
-// copied whole (columns), lines that are neither (read lane by lane), full blocks,
+// copied whole (columns; from length 8 on with the first stage pair done by the
+// gather and the last one or two stages by the scatter), lines that are neither
+// (read lane by lane), full blocks,
 // a narrower last block, lines left over for the scalar transform, spans split
 // down to a leaf of two or not split at all, odd and even stage counts.
 struct pass_case {
@@ -229,6 +262,11 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
         {"columns of 32, one block of 64, split to 2", 32, 64, {64, 1, 1, 0}, {64, 2}},
         {"columns of 128 in runs of 128", 128, 128, {128, 1, 1, 0}, {128, 4}},
         {"columns of 8 in runs of 4, read lane by lane", 8, 4, {3, 32, 4, 1}, {8, 2}},
+        {"columns of 8, first and last stages on the way only", 8, 12, {12, 1, 1, 0}, {8, 2}},
+        {"columns of 16, first and last stage pairs on the way only", 16, 8, {8, 1, 1, 0}, {8, 16}},
+        {"columns of 256, leaves of 16, last stage pair on the way", 256, 20, {20, 1, 1, 0}, {16, 16}},
+        {"columns of 512, leaves of 8, last stage on the way", 512, 8, {8, 1, 1, 0}, {8, 8}},
+        {"columns of 4 in runs, no stage on the way", 4, 12, {12, 1, 1, 0}, {8, 2}},
         {"columns of 2", 2, 16, {16, 1, 1, 0}, {16, 2}},
         {"columns of 1", 1, 16, {16, 1, 1, 0}, {16, 2}},
     };
@@ -239,13 +277,28 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
             for (std::size_t i = 0; i < c.lines.inner_count; ++i)
                 extent = std::max(extent, o * c.lines.outer_step + i * c.lines.inner_step +
                                               static_cast<std::size_t>(c.length - 1) * c.stride + 1);
+        std::vector<bool> on_line(extent, false);
+        for (std::size_t o = 0; o < c.lines.outer_count; ++o)
+            for (std::size_t i = 0; i < c.lines.inner_count; ++i)
+                for (int k = 0; k < c.length; ++k)
+                    on_line[o * c.lines.outer_step + i * c.lines.inner_step + static_cast<std::size_t>(k) * c.stride] =
+                        true;
         std::vector<double> re = ramp(extent, 0.29), im = ramp(extent, 0.61);
         std::vector<double> pre = re, pim = im;
         for (int dir : {+1, -1, +1}) {
-            fft_centred_pass(dir, re.data(), im.data(), c.length, c.stride, c.lines, c.blocking);
+            // The same pass from a source into other arrays, whose places on no line keep what they held.
+            const std::vector<double> src_re = re, src_im = im;
+            std::vector<double> out_re(extent, -7.0), out_im(extent, 9.0);
+            fft_centred_pass(dir, src_re.data(), src_im.data(), out_re.data(), out_im.data(), c.length, c.stride,
+                             c.lines, c.blocking);
+            fft_centred_pass(dir, re.data(), im.data(), re.data(), im.data(), c.length, c.stride, c.lines, c.blocking);
             plain_centred_pass(dir, pre.data(), pim.data(), c.length, c.stride, c.lines);
             ASSERT_EQ(re, pre) << "dir " << dir;
             ASSERT_EQ(im, pim) << "dir " << dir;
+            for (std::size_t p = 0; p < extent; ++p) {
+                ASSERT_EQ(out_re[p], on_line[p] ? pre[p] : -7.0) << "dir " << dir << ", from a source, at " << p;
+                ASSERT_EQ(out_im[p], on_line[p] ? pim[p] : 9.0) << "dir " << dir << ", from a source, at " << p;
+            }
         }
     }
 }
