@@ -35,7 +35,8 @@ struct scratch_values {
 struct level_scratch {
     std::size_t tile_limit = TILE_DOUBLES;
     scratch_values tile;
-    scratch_values work;  // the split and extended halves of one row, and its outputs
+    scratch_values work;              // the split and extended halves of one row, and its outputs
+    std::vector<const double*> rows;  // where each place of lines worked on in place is read
 };
 
 // One level of the bw × bh region at image, its rows `stride` values apart,

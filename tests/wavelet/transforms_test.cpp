@@ -228,6 +228,42 @@ TEST(WaveletLevelRegion, WorksOnTheRegionInPlaceThroughItsStride) {
             }
 }
 
+// Lines side by side, in either direction: lines as long as the filter or
+// longer are worked on in place (with half the line odd among them, and the
+// filter as long as the line), shorter ones through the tile. At a limit of 1
+// every strip is one vector block wide (37 lines: four strips and a partial
+// one), at 640 some strips are wider, and the default takes all at once. The
+// values around the lines (the rows' tails and a row below) stay as they are.
+TEST(WaveletLinesAcross, MatchTheStepOfEveryLineBitForBit) {
+    struct lines_case {
+        int len, n;
+    };
+    const int count = 37, stride = 45;
+    for (const lines_case c :
+         {lines_case{2, 2}, lines_case{4, 4}, lines_case{6, 4}, lines_case{8, 4}, lines_case{10, 6}, lines_case{20, 20},
+          lines_case{22, 20}, lines_case{12, 20}, lines_case{34, 2}, lines_case{64, 8}, lines_case{6, 8}})
+        for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
+            for (const std::size_t limit : {std::size_t{1}, std::size_t{640}, TILE_DOUBLES}) {
+                const wavelet_filters f = make_wavelet_filters(c.n);
+                const std::vector<double> input =
+                    with_signed_zeros(random_values(static_cast<std::size_t>(stride) * (c.len + 1), 19));
+                std::vector<double> expected = input;
+                std::vector<double> line(c.len);
+                for (int x = 0; x < count; ++x) {
+                    for (int t = 0; t < c.len; ++t) line[t] = input[t * stride + x];
+                    (step == wavelet_step::analysis ? plain::dwt_1d : plain::idwt_1d)(line.data(), c.len, c.n,
+                                                                                      f.lo.data(), f.hi.data());
+                    for (int t = 0; t < c.len; ++t) expected[t * stride + x] = line[t];
+                }
+                std::vector<double> v = input;
+                level_scratch scratch;
+                scratch.tile_limit = limit;
+                transform_lines_across(v.data(), stride, c.len, count, c.n, f.lo.data(), f.hi.data(), step, scratch);
+                EXPECT_TRUE(same_bits(v, expected)) << "len " << c.len << " n " << c.n << " limit " << limit
+                                                    << (step == wavelet_step::analysis ? " analysis" : " synthesis");
+            }
+}
+
 TEST(WaveletLevelBlocks, AnalysisHalvesAndSynthesisDoublesFromTheCoarsest) {
     using sides = std::array<int, 2>;
     EXPECT_EQ(level_blocks<2>({100, 64}, -3, wavelet_step::analysis),
