@@ -50,7 +50,7 @@ void level_region(const double* source, double* image, std::size_t stride, int b
 
 // The one-level step of every line of `count` lines side by side: line c holds
 // the len values image[c + t·stride], t < len. Each line is transformed in place.
-void transform_lines_across(double* image, std::size_t stride, int len, int count, int n, const double* lo,
+void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
                             const double* hi, wavelet_step step, level_scratch& scratch);
 
 // The sides of each level's block in the order the levels run: the analysis

@@ -234,17 +234,18 @@ void synthesise_columns(const double* src, std::size_t ss, double* dst, std::siz
 }
 
 // The step of every row, read from src (rows ss apart) and written to dst
-// (rows ds apart), which may be src; each row's work fetches the next row when
-// the rows lie beyond the cache (fetch).
+// (rows ds apart), which may be src. Each row's work fetches the next row: rows
+// that come from memory beyond the cache (a large image, a slice of a volume)
+// then arrive while the arithmetic runs, and rows in the cache cost nothing.
 void transform_rows(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, int rows, int n,
-                    const double* lo, const double* hi, wavelet_step step, bool fetch, level_scratch& scratch) {
+                    const double* lo, const double* hi, wavelet_step step, level_scratch& scratch) {
     if (rows <= 0) return;
     check_line_length(len);
     double* work = scratch.work.grown(line_work(len, n));
     for (int y = 0; y < rows; ++y) {
         const double* x = src + static_cast<std::size_t>(y) * ss;
         double* out = dst + static_cast<std::size_t>(y) * ds;
-        const double* ahead = fetch && y + 1 < rows ? x + ss : nullptr;
+        const double* ahead = y + 1 < rows ? x + ss : nullptr;
         if (step == wavelet_step::analysis)
             analyse_line(x, out, len, n, lo, hi, work, ahead);
         else
@@ -273,6 +274,18 @@ std::size_t strip_lines(std::size_t count, std::size_t len, std::size_t limit) {
     return std::min(std::max({fitting, paged, block}), count);
 }
 
+// Lines per strip of the work in place, where a tile holds `held` values of
+// each line: all of them when that fits the limit, else STRIP_LINES where a
+// tile of at most STRIP_TILE_FACTOR limits holds them (each line's run of a
+// step is then a page), else as many whole vector blocks as such a tile holds.
+// Wider strips measure no faster: their runs only add to what the ring holds.
+std::size_t strip_lines_in_place(std::size_t count, std::size_t held, std::size_t limit) {
+    if (count * held <= limit) return count;
+    const std::size_t block = 2 * LANES;
+    const std::size_t paged = std::min(STRIP_LINES, STRIP_TILE_FACTOR * limit / held / block * block);
+    return std::min(std::max(paged, block), count);
+}
+
 // Lines side by side worked on in place, their taps read straight from the
 // image, step by step down the lines (analysis) or up them (synthesis). Half of
 // the outputs land on places that the steps so far have read for the last
@@ -296,7 +309,7 @@ void transform_lines_in_place(double* image, std::size_t stride, int len, std::s
     // of both halves, which the last steps read again.
     const int saved = analysis ? std::max(n - 2, 1) : n - 1;
     const std::size_t held = static_cast<std::size_t>(slots + saved);
-    const std::size_t width = strip_lines(count, held, scratch.tile_limit);
+    const std::size_t width = strip_lines_in_place(count, held, scratch.tile_limit);
     double* ring = scratch.tile.grown(held * width);
     double* save = ring + static_cast<std::size_t>(slots) * width;
     std::vector<const double*>& from = scratch.rows;  // where each place is read
@@ -368,15 +381,15 @@ double* scratch_values::grown(std::size_t count) {
     return values.get();
 }
 
-void transform_lines_across(double* image, std::size_t stride, int len, int count, int n, const double* lo,
+void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
                             const double* hi, wavelet_step step, level_scratch& scratch) {
-    if (count <= 0) return;
+    if (count == 0) return;
     check_line_length(len);
     if (works_in_place(len, n)) {
-        transform_lines_in_place(image, stride, len, static_cast<std::size_t>(count), n, lo, hi, step, scratch);
+        transform_lines_in_place(image, stride, len, count, n, lo, hi, step, scratch);
         return;
     }
-    const std::size_t l = static_cast<std::size_t>(len), all = static_cast<std::size_t>(count);
+    const std::size_t l = static_cast<std::size_t>(len), all = count;
     const std::size_t strip = strip_lines(all, l, scratch.tile_limit);
     double* tile = scratch.tile.grown(strip * l);
     for (std::size_t c0 = 0; c0 < all; c0 += strip) {
@@ -390,24 +403,24 @@ void transform_lines_across(double* image, std::size_t stride, int len, int coun
 // a larger one is transformed in place pass by pass, its columns in strips.
 void level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
                   const double* hi, wavelet_step step, bool rows_first, level_scratch& scratch) {
-    const std::size_t w = static_cast<std::size_t>(bw);
+    const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0;
     const bool whole = bw > 0 && bh > 0 && w * static_cast<std::size_t>(bh) <= scratch.tile_limit;
     if (rows_first && whole) {
         double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
-        transform_rows(source, stride, tile, w, bw, bh, n, lo, hi, step, false, scratch);
+        transform_rows(source, stride, tile, w, bw, bh, n, lo, hi, step, scratch);
         check_line_length(bh);
         transform_across(tile, w, image, stride, bh, w, n, lo, hi, step);
     } else if (rows_first) {
-        transform_rows(source, stride, image, stride, bw, bh, n, lo, hi, step, true, scratch);
-        transform_lines_across(image, stride, bh, bw, n, lo, hi, step, scratch);
+        transform_rows(source, stride, image, stride, bw, bh, n, lo, hi, step, scratch);
+        transform_lines_across(image, stride, bh, w, n, lo, hi, step, scratch);
     } else if (whole) {
         double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
         check_line_length(bh);
         transform_across(source, stride, tile, w, bh, w, n, lo, hi, step);
-        transform_rows(tile, w, image, stride, bw, bh, n, lo, hi, step, false, scratch);
+        transform_rows(tile, w, image, stride, bw, bh, n, lo, hi, step, scratch);
     } else {
-        transform_lines_across(image, stride, bh, bw, n, lo, hi, step, scratch);
-        transform_rows(image, stride, image, stride, bw, bh, n, lo, hi, step, true, scratch);
+        transform_lines_across(image, stride, bh, w, n, lo, hi, step, scratch);
+        transform_rows(image, stride, image, stride, bw, bh, n, lo, hi, step, scratch);
     }
 }
 

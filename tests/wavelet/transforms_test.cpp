@@ -150,17 +150,19 @@ TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
 
 // Each case at tile limits that take every path: strips of one vector block at
 // every level (1), whole blocks for the deeper levels only (256), the default,
-// and whole blocks everywhere. Wide images give strips with a shorter strip
-// last, whose last vector block is partly filled or absent: at 4096, 1036 × 12
-// has strips of STRIP_LINES (512, 512, 12), 2056 × 4 wider ones (1024, 1024,
-// 8); at 256, 1030 × 32 has strips narrower than STRIP_LINES because of the
-// tile's bound (256 four times, then 6). Narrow or short sides meet the
-// filter's length.
+// whole blocks everywhere, 4096, and 128. Columns at least as long as the
+// filter are worked on in place, shorter ones go through the tile. Wide images
+// give strips with a shorter strip last, whose last vector block is partly
+// filled or absent: at 4096, 1036 × 12 has strips of STRIP_LINES (512, 512,
+// 12), and 2056 × 4, whose columns are shorter than the filter, wider ones
+// (1024, 1024, 8); at 128, 1030 × 32 has strips narrower than STRIP_LINES
+// because of the tile's bound (in the analysis 336 three times, then 22).
+// Narrow or short sides meet the filter's length.
 TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
     struct size_case {
         int width, height, n, depth;
     };
-    const std::size_t limits[] = {1, 256, TILE_DOUBLES, std::size_t{1} << 40, 4096};
+    const std::size_t limits[] = {1, 256, TILE_DOUBLES, std::size_t{1} << 40, 4096, 128};
     for (const size_case c :
          {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1}, size_case{48, 80, 4, -4},
           size_case{4, 12, 8, -2}, size_case{1036, 12, 4, -2}, size_case{2056, 4, 8, -1}, size_case{4, 1100, 4, -2},
