@@ -1,8 +1,5 @@
 #include "wavelet_3d.h"
 
-#include <algorithm>
-#include <climits>
-
 // A level works on its block in place inside the volume, through the volume's
 // strides: each z slice is a two-dimensional region whose rows (x) and then
 // columns (y) are transformed, and each y row holds bw z lines side by side.
@@ -15,15 +12,16 @@ void level_3d(double* block, std::size_t row_stride, std::size_t slice_stride, i
         double* slice = block + static_cast<std::size_t>(z) * slice_stride;
         level_region(slice, slice, row_stride, bw, bh, n, lo, hi, step, true, scratch);
     }
-    // Rows that lie end to end (a block as wide as the volume) hold their z
-    // lines side by side too: as many rows at once as a tile takes.
-    const std::size_t line_values = static_cast<std::size_t>(bw) * static_cast<std::size_t>(bd);
-    const int rows = static_cast<std::size_t>(bw) == row_stride && line_values > 0
-                         ? static_cast<int>(std::clamp<std::size_t>(scratch.tile_limit / line_values, 1, INT_MAX))
-                         : 1;
-    for (int y = 0; y < bh; y += rows)
-        transform_lines_across(block + static_cast<std::size_t>(y) * row_stride, slice_stride, bd,
-                               std::min(rows, bh - y) * bw, n, lo, hi, step, scratch);
+    // A block as wide as the volume has all its z lines side by side in one
+    // run per slice; otherwise each y row holds bw of them.
+    const std::size_t w = static_cast<std::size_t>(bw);
+    if (w == row_stride) {
+        transform_lines_across(block, slice_stride, bd, w * static_cast<std::size_t>(bh), n, lo, hi, step, scratch);
+        return;
+    }
+    for (int y = 0; y < bh; ++y)
+        transform_lines_across(block + static_cast<std::size_t>(y) * row_stride, slice_stride, bd, w, n, lo, hi, step,
+                               scratch);
 }
 
 void level_3d_block(double* block, int bw, int bh, int bd, int n, const double* lo, const double* hi,

@@ -35,7 +35,8 @@ struct scratch_values {
 struct level_scratch {
     std::size_t tile_limit = TILE_DOUBLES;
     scratch_values tile;
-    scratch_values work;  // the split and extended halves of one row, and its outputs
+    scratch_values work;              // the split and extended halves of one row, and its outputs
+    std::vector<const double*> rows;  // where each place of lines worked on in place is read
 };
 
 // One level of the bw × bh region at image, its rows `stride` values apart,
@@ -49,7 +50,7 @@ void level_region(const double* source, double* image, std::size_t stride, int b
 
 // The one-level step of every line of `count` lines side by side: line c holds
 // the len values image[c + t·stride], t < len. Each line is transformed in place.
-void transform_lines_across(double* image, std::size_t stride, int len, int count, int n, const double* lo,
+void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
                             const double* hi, wavelet_step step, level_scratch& scratch);
 
 // The sides of each level's block in the order the levels run: the analysis

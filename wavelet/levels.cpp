@@ -23,14 +23,21 @@ void check_line_length(int len) {
 // Doubles of work that analyse_line and synthesise_line need for a line of len.
 std::size_t line_work(int len, int n) { return 3 * static_cast<std::size_t>(len) + 2 * static_cast<std::size_t>(n); }
 
-// a[c] = Σ_k lo[k]·taps[k][c] and d[c] = Σ_k taps[k][c]·hi[k] for c < count,
-// each from +0.0 with k ascending; eight outputs at a time keep their sums in
-// registers across the taps.
-CSMRI_CLONES("avx2", "default")
-void analysis_taps(const double* const* taps, int n, const double* lo, const double* hi, double* __restrict a,
-                   double* __restrict d, std::size_t count) {
+// The vector blocks of analysis_taps and synthesis_taps: eight outputs at a
+// time keep their sums in registers across the taps. With FETCH, each block
+// also asks for the two cache lines of `ahead` that it stands for when the
+// taps cover a line of 2·count values: over a whole call, the next line of a
+// row pass comes in while this one is worked on, instead of at its start.
+template <bool FETCH>
+[[gnu::always_inline]] inline std::size_t analysis_blocks(const double* const* taps, int n, const double* lo,
+                                                          const double* hi, double* __restrict a, double* __restrict d,
+                                                          std::size_t count, const double* ahead) {
     std::size_t c = 0;
     for (; c + 2 * LANES <= count; c += 2 * LANES) {
+        if constexpr (FETCH) {
+            __builtin_prefetch(ahead + 2 * c, 0, 3);
+            __builtin_prefetch(ahead + 2 * c + 2 * LANES, 0, 3);
+        }
         lanes a0 = {}, a1 = {}, d0 = {}, d1 = {};
         for (int k = 0; k < n; ++k) {
             lanes s0, s1;
@@ -46,25 +53,20 @@ void analysis_taps(const double* const* taps, int n, const double* lo, const dou
         std::memcpy(d + c, &d0, sizeof d0);
         std::memcpy(d + c + LANES, &d1, sizeof d1);
     }
-    for (; c < count; ++c) {
-        double sa = 0.0;
-        double sd = 0.0;
-        for (int k = 0; k < n; ++k) {
-            sa = lo[k] * taps[k][c] + sa;
-            sd = taps[k][c] * hi[k] + sd;
-        }
-        a[c] = sa;
-        d[c] = sd;
-    }
+    return c;
 }
 
-// e[c] = Σ_t (lo[2t]·a[t][c] + d[t][c]·hi[2t]) and o[c] the same with the odd
-// taps, for c < count, each from +0.0 with t ascending.
-CSMRI_CLONES("avx2", "default")
-void synthesis_taps(const double* const* a, const double* const* d, int taps, const double* lo, const double* hi,
-                    double* __restrict e, double* __restrict o, std::size_t count) {
+template <bool FETCH>
+[[gnu::always_inline]] inline std::size_t synthesis_blocks(const double* const* a, const double* const* d, int taps,
+                                                           const double* lo, const double* hi, double* __restrict e,
+                                                           double* __restrict o, std::size_t count,
+                                                           const double* ahead) {
     std::size_t c = 0;
     for (; c + 2 * LANES <= count; c += 2 * LANES) {
+        if constexpr (FETCH) {
+            __builtin_prefetch(ahead + 2 * c, 0, 3);
+            __builtin_prefetch(ahead + 2 * c + 2 * LANES, 0, 3);
+        }
         lanes e0 = {}, e1 = {}, o0 = {}, o1 = {};
         for (int t = 0; t < taps; ++t) {
             lanes a0, a1, d0, d1;
@@ -84,6 +86,35 @@ void synthesis_taps(const double* const* a, const double* const* d, int taps, co
         std::memcpy(o + c, &o0, sizeof o0);
         std::memcpy(o + c + LANES, &o1, sizeof o1);
     }
+    return c;
+}
+
+// a[c] = Σ_k lo[k]·taps[k][c] and d[c] = Σ_k taps[k][c]·hi[k] for c < count,
+// each from +0.0 with k ascending. ahead, if not null, is fetched meanwhile.
+CSMRI_CLONES("avx2", "default")
+void analysis_taps(const double* const* taps, int n, const double* lo, const double* hi, double* __restrict a,
+                   double* __restrict d, std::size_t count, const double* ahead) {
+    std::size_t c = ahead != nullptr ? analysis_blocks<true>(taps, n, lo, hi, a, d, count, ahead)
+                                     : analysis_blocks<false>(taps, n, lo, hi, a, d, count, ahead);
+    for (; c < count; ++c) {
+        double sa = 0.0;
+        double sd = 0.0;
+        for (int k = 0; k < n; ++k) {
+            sa = lo[k] * taps[k][c] + sa;
+            sd = taps[k][c] * hi[k] + sd;
+        }
+        a[c] = sa;
+        d[c] = sd;
+    }
+}
+
+// e[c] = Σ_t (lo[2t]·a[t][c] + d[t][c]·hi[2t]) and o[c] the same with the odd
+// taps, for c < count, each from +0.0 with t ascending; ahead as for the analysis.
+CSMRI_CLONES("avx2", "default")
+void synthesis_taps(const double* const* a, const double* const* d, int taps, const double* lo, const double* hi,
+                    double* __restrict e, double* __restrict o, std::size_t count, const double* ahead) {
+    std::size_t c = ahead != nullptr ? synthesis_blocks<true>(a, d, taps, lo, hi, e, o, count, ahead)
+                                     : synthesis_blocks<false>(a, d, taps, lo, hi, e, o, count, ahead);
     for (; c < count; ++c) {
         double se = 0.0;
         double so = 0.0;
@@ -99,9 +130,10 @@ void synthesis_taps(const double* const* a, const double* const* d, int taps, co
 // out[j] = Σ_k lo[k]·x[(2j+k) mod len], out[half+j] = Σ_k x[(2j+k) mod len]·hi[k].
 // With even[i] = x[2i mod len] and odd[i] = x[(2i+1) mod len], tap k reads
 // (k even ? even : odd)[j + k/2], whatever the filter's length against the line's.
-// x is read whole before out is written, so out may be x.
+// x is read whole before out is written, so out may be x. ahead: the line to
+// fetch into the cache meanwhile, or null.
 void analyse_line(const double* x, double* out, int len, int n, const double* lo, const double* hi,
-                  double* __restrict work) {
+                  double* __restrict work, const double* ahead) {
     const int half = len / 2;
     const int ext = half + n / 2;
     double* __restrict even = work;
@@ -118,15 +150,16 @@ void analyse_line(const double* x, double* out, int len, int n, const double* lo
     }
     const double* taps[DAUB_ROW_LEN];
     for (int k = 0; k < n; ++k) taps[k] = (k % 2 == 0 ? even : odd) + k / 2;
-    analysis_taps(taps, n, lo, hi, out, out + half, static_cast<std::size_t>(half));
+    analysis_taps(taps, n, lo, hi, out, out + half, static_cast<std::size_t>(half), ahead);
 }
 
 // out[i] = Σ_k (lo[k]·ua[m] + ud[m]·hi[k]) with m = (i − k) mod len over the
 // upsampled halves. Only even m hold values: for i = 2q + r the taps k = 2t + r
 // read place (q − t) mod half of both halves, t ascending; the odd places only
-// add zeros to a sum that starts at +0.0 and so never change it. out may be x.
+// add zeros to a sum that starts at +0.0 and so never change it. out may be x;
+// ahead as for analyse_line.
 void synthesise_line(const double* x, double* out, int len, int n, const double* lo, const double* hi,
-                     double* __restrict work) {
+                     double* __restrict work, const double* ahead) {
     const int half = len / 2;
     const int back = n / 2 - 1;  // the furthest a tap reaches behind q
     const int ext = half + back;
@@ -157,7 +190,7 @@ void synthesise_line(const double* x, double* out, int len, int n, const double*
         a[t] = ae + back - t;
         d[t] = de + back - t;
     }
-    synthesis_taps(a, d, back + 1, lo, hi, even_out, odd_out, static_cast<std::size_t>(half));
+    synthesis_taps(a, d, back + 1, lo, hi, even_out, odd_out, static_cast<std::size_t>(half), ahead);
     for (int q = 0; q < half; ++q) {
         out[2 * q] = even_out[q];
         out[2 * q + 1] = odd_out[q];
@@ -177,7 +210,7 @@ void analyse_columns(const double* src, std::size_t ss, double* dst, std::size_t
             if (++m == len) m = 0;
         }
         analysis_taps(taps, n, lo, hi, dst + static_cast<std::size_t>(j) * ds,
-                      dst + static_cast<std::size_t>(half + j) * ds, count);
+                      dst + static_cast<std::size_t>(half + j) * ds, count, nullptr);
     }
 }
 
@@ -196,12 +229,14 @@ void synthesise_columns(const double* src, std::size_t ss, double* dst, std::siz
             if (--p < 0) p = half - 1;
         }
         synthesis_taps(a, d, n / 2, lo, hi, dst + static_cast<std::size_t>(2 * q) * ds,
-                       dst + static_cast<std::size_t>(2 * q + 1) * ds, count);
+                       dst + static_cast<std::size_t>(2 * q + 1) * ds, count, nullptr);
     }
 }
 
 // The step of every row, read from src (rows ss apart) and written to dst
-// (rows ds apart), which may be src.
+// (rows ds apart), which may be src. Each row's work fetches the next row: rows
+// that come from memory beyond the cache (a large image, a slice of a volume)
+// then arrive while the arithmetic runs, and rows in the cache cost nothing.
 void transform_rows(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, int rows, int n,
                     const double* lo, const double* hi, wavelet_step step, level_scratch& scratch) {
     if (rows <= 0) return;
@@ -210,10 +245,11 @@ void transform_rows(const double* src, std::size_t ss, double* dst, std::size_t 
     for (int y = 0; y < rows; ++y) {
         const double* x = src + static_cast<std::size_t>(y) * ss;
         double* out = dst + static_cast<std::size_t>(y) * ds;
+        const double* ahead = y + 1 < rows ? x + ss : nullptr;
         if (step == wavelet_step::analysis)
-            analyse_line(x, out, len, n, lo, hi, work);
+            analyse_line(x, out, len, n, lo, hi, work, ahead);
         else
-            synthesise_line(x, out, len, n, lo, hi, work);
+            synthesise_line(x, out, len, n, lo, hi, work, ahead);
     }
 }
 
@@ -238,6 +274,103 @@ std::size_t strip_lines(std::size_t count, std::size_t len, std::size_t limit) {
     return std::min(std::max({fitting, paged, block}), count);
 }
 
+// Lines per strip of the work in place, where a tile holds `held` values of
+// each line: all of them when that fits the limit, else STRIP_LINES where a
+// tile of at most STRIP_TILE_FACTOR limits holds them (each line's run of a
+// step is then a page), else as many whole vector blocks as such a tile holds.
+// Wider strips measure no faster: their runs only add to what the ring holds.
+std::size_t strip_lines_in_place(std::size_t count, std::size_t held, std::size_t limit) {
+    if (count * held <= limit) return count;
+    const std::size_t block = 2 * LANES;
+    const std::size_t paged = std::min(STRIP_LINES, STRIP_TILE_FACTOR * limit / held / block * block);
+    return std::min(std::max(paged, block), count);
+}
+
+// Lines side by side worked on in place, their taps read straight from the
+// image, step by step down the lines (analysis) or up them (synthesis). Half of
+// the outputs land on places that the steps so far have read for the last
+// time, so they are written home at once: the approximation in the analysis,
+// the first half of the lines in the synthesis. Each of the others waits in a
+// ring of the tile until its place has been read for the last time, a few
+// hundred steps on at most, and then goes home while that place is still in
+// the cache. The places that the periodic wrap reads again after they are
+// written (at the start of the lines) are saved into the tile first.
+// The filter may not be longer than the line, so that the wrap is single.
+bool works_in_place(int len, int n) { return len >= n; }
+
+void transform_lines_in_place(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
+                              const double* hi, wavelet_step step, level_scratch& scratch) {
+    const int half = len / 2;
+    const bool analysis = step == wavelet_step::analysis;
+    // At most half/2 + 1 outputs wait at once (see the steps below).
+    const int slots = half / 2 + 2;
+    // Analysis: places 0 … n−3, and 0 itself, which step 0 reads and writes.
+    // Synthesis: approximation place 0 (the same) and the last n/2 − 1 places
+    // of both halves, which the last steps read again.
+    const int saved = analysis ? std::max(n - 2, 1) : n - 1;
+    const std::size_t held = static_cast<std::size_t>(slots + saved);
+    const std::size_t width = strip_lines_in_place(count, held, scratch.tile_limit);
+    double* ring = scratch.tile.grown(held * width);
+    double* save = ring + static_cast<std::size_t>(slots) * width;
+    std::vector<const double*>& from = scratch.rows;  // where each place is read
+    from.resize(static_cast<std::size_t>(len));
+    for (std::size_t c0 = 0; c0 < count; c0 += width) {
+        const std::size_t c = std::min(width, count - c0);
+        auto place = [&](int r) { return image + c0 + static_cast<std::size_t>(r) * stride; };
+        for (int r = 0; r < len; ++r) from[static_cast<std::size_t>(r)] = place(r);
+        double* next_saved = save;
+        auto keep = [&](int r) {
+            std::memcpy(next_saved, place(r), c * sizeof(double));
+            from[static_cast<std::size_t>(r)] = next_saved;
+            next_saved += width;
+        };
+        // Output half + p waits in slot p mod slots.
+        auto slot = [&](int p) { return ring + static_cast<std::size_t>(p % slots) * width; };
+        auto send_home = [&](int p) { std::memcpy(place(half + p), slot(p), c * sizeof(double)); };
+        if (analysis) {
+            for (int r = 0; r < saved; ++r) keep(r);
+            // Step j reads places 2j … 2j+n−1 (saved ones past the end), so
+            // place r is read for the last time at step r/2: the detail of
+            // step p goes home after step (half + p)/2, those of steps
+            // 2j − half and 2j + 1 − half after step j.
+            const double* taps[DAUB_ROW_LEN];
+            for (int j = 0; j < half; ++j) {
+                int m = 2 * j;
+                for (int k = 0; k < n; ++k) {
+                    taps[k] = from[static_cast<std::size_t>(m)];
+                    if (++m == len) m = 0;
+                }
+                analysis_taps(taps, n, lo, hi, place(j), slot(j), c, nullptr);
+                for (int p = std::max(0, 2 * j - half); p <= 2 * j + 1 - half; ++p) send_home(p);
+            }
+        } else {
+            keep(0);
+            for (int r = half - n / 2 + 1; r < half; ++r) {
+                keep(r);
+                keep(half + r);
+            }
+            // Step q (from half − 1 down) reads places q − n/2 + 1 … q of both
+            // halves and writes 2q and 2q + 1: a place of the first half is
+            // then read no more, one of the second half, half + p, only after
+            // step p, so it goes home after step p.
+            const double* a[DAUB_ROW_LEN / 2];
+            const double* d[DAUB_ROW_LEN / 2];
+            for (int q = half - 1; q >= 0; --q) {
+                int p = q;
+                for (int t = 0; 2 * t < n; ++t) {
+                    a[t] = from[static_cast<std::size_t>(p)];
+                    d[t] = from[static_cast<std::size_t>(half + p)];
+                    if (--p < 0) p = half - 1;
+                }
+                double* even = 2 * q < half ? place(2 * q) : slot(2 * q - half);
+                double* odd = 2 * q + 1 < half ? place(2 * q + 1) : slot(2 * q + 1 - half);
+                synthesis_taps(a, d, n / 2, lo, hi, even, odd, c, nullptr);
+                send_home(q);
+            }
+        }
+    }
+}
+
 }  // namespace
 
 double* scratch_values::grown(std::size_t count) {
@@ -248,11 +381,15 @@ double* scratch_values::grown(std::size_t count) {
     return values.get();
 }
 
-void transform_lines_across(double* image, std::size_t stride, int len, int count, int n, const double* lo,
+void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
                             const double* hi, wavelet_step step, level_scratch& scratch) {
-    if (count <= 0) return;
+    if (count == 0) return;
     check_line_length(len);
-    const std::size_t l = static_cast<std::size_t>(len), all = static_cast<std::size_t>(count);
+    if (works_in_place(len, n)) {
+        transform_lines_in_place(image, stride, len, count, n, lo, hi, step, scratch);
+        return;
+    }
+    const std::size_t l = static_cast<std::size_t>(len), all = count;
     const std::size_t strip = strip_lines(all, l, scratch.tile_limit);
     double* tile = scratch.tile.grown(strip * l);
     for (std::size_t c0 = 0; c0 < all; c0 += strip) {
@@ -266,7 +403,7 @@ void transform_lines_across(double* image, std::size_t stride, int len, int coun
 // a larger one is transformed in place pass by pass, its columns in strips.
 void level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
                   const double* hi, wavelet_step step, bool rows_first, level_scratch& scratch) {
-    const std::size_t w = static_cast<std::size_t>(bw);
+    const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0;
     const bool whole = bw > 0 && bh > 0 && w * static_cast<std::size_t>(bh) <= scratch.tile_limit;
     if (rows_first && whole) {
         double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
@@ -275,14 +412,14 @@ void level_region(const double* source, double* image, std::size_t stride, int b
         transform_across(tile, w, image, stride, bh, w, n, lo, hi, step);
     } else if (rows_first) {
         transform_rows(source, stride, image, stride, bw, bh, n, lo, hi, step, scratch);
-        transform_lines_across(image, stride, bh, bw, n, lo, hi, step, scratch);
+        transform_lines_across(image, stride, bh, w, n, lo, hi, step, scratch);
     } else if (whole) {
         double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
         check_line_length(bh);
         transform_across(source, stride, tile, w, bh, w, n, lo, hi, step);
         transform_rows(tile, w, image, stride, bw, bh, n, lo, hi, step, scratch);
     } else {
-        transform_lines_across(image, stride, bh, bw, n, lo, hi, step, scratch);
+        transform_lines_across(image, stride, bh, w, n, lo, hi, step, scratch);
         transform_rows(image, stride, image, stride, bw, bh, n, lo, hi, step, scratch);
     }
 }
@@ -290,13 +427,13 @@ void level_region(const double* source, double* image, std::size_t stride, int b
 void dwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
     check_line_length(len);
     doubles work = alloc_doubles(line_work(len, n));
-    analyse_line(x, x, len, n, lo, hi, work.data());
+    analyse_line(x, x, len, n, lo, hi, work.data(), nullptr);
 }
 
 void idwt_level_1d(double* x, int len, int n, const double* lo, const double* hi) {
     check_line_length(len);
     doubles work = alloc_doubles(line_work(len, n));
-    synthesise_line(x, x, len, n, lo, hi, work.data());
+    synthesise_line(x, x, len, n, lo, hi, work.data(), nullptr);
 }
 
 void dwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi) {

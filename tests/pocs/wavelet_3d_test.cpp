@@ -82,10 +82,12 @@ TEST(Wavelet3d, LevelsMatchThePlainPassesBitForBit) {
 }
 
 // Levels in place on the corner through the volume's strides, at tile limits
-// that take strips everywhere (1), whole blocks for the deeper levels only
-// (64), the default, and whole blocks everywhere; the 1040-wide volume has
-// strips of 512, 512 and 16 z lines and y lines. At 640 the first level of
-// 8 × 12 × 16 takes the z lines of 5, 5 and then 2 rows at once.
+// that take strips everywhere (1, one vector block of lines each), whole
+// blocks for the deeper levels only (64), the default, whole blocks
+// everywhere, and 640. At 640 the 1040 × 4 × 2 volume has strips of 512, 512
+// and 16 y lines worked on in place, and its z lines, shorter than the filter,
+// go through the tile 512 at a time, the last strip 64 wide; the z lines of
+// 1040 × 2 × 8 are worked on in place in strips of 512, the last 32 wide.
 TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
     struct volume_case {
         int w, h, d, n, depth;
@@ -93,7 +95,8 @@ TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
     const std::size_t limits[] = {1, 64, TILE_DOUBLES, std::size_t{1} << 40, 640};
     for (const volume_case c :
          {volume_case{16, 8, 4, 6, -2}, volume_case{8, 8, 8, 20, -3}, volume_case{12, 6, 20, 4, -1},
-          volume_case{4, 16, 8, 2, -2}, volume_case{1040, 4, 2, 4, -1}, volume_case{8, 12, 16, 4, -2}}) {
+          volume_case{4, 16, 8, 2, -2}, volume_case{1040, 4, 2, 4, -1}, volume_case{8, 12, 16, 4, -2},
+          volume_case{1040, 2, 8, 4, -1}}) {
         const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 22, 10.0);
         std::vector<double> coefficients = input, image = input;
         plain_multilevel_3d(true, coefficients, c.w, c.h, c.d, c.n, c.depth);

@@ -150,17 +150,19 @@ TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
 
 // Each case at tile limits that take every path: strips of one vector block at
 // every level (1), whole blocks for the deeper levels only (256), the default,
-// and whole blocks everywhere. Wide images give strips with a shorter strip
-// last, whose last vector block is partly filled or absent: at 4096, 1036 × 12
-// has strips of STRIP_LINES (512, 512, 12), 2056 × 4 wider ones (1024, 1024,
-// 8); at 256, 1030 × 32 has strips narrower than STRIP_LINES because of the
-// tile's bound (256 four times, then 6). Narrow or short sides meet the
-// filter's length.
+// whole blocks everywhere, 4096, and 128. Columns at least as long as the
+// filter are worked on in place, shorter ones go through the tile. Wide images
+// give strips with a shorter strip last, whose last vector block is partly
+// filled or absent: at 4096, 1036 × 12 has strips of STRIP_LINES (512, 512,
+// 12), and 2056 × 4, whose columns are shorter than the filter, wider ones
+// (1024, 1024, 8); at 128, 1030 × 32 has strips narrower than STRIP_LINES
+// because of the tile's bound (in the analysis 336 three times, then 22).
+// Narrow or short sides meet the filter's length.
 TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
     struct size_case {
         int width, height, n, depth;
     };
-    const std::size_t limits[] = {1, 256, TILE_DOUBLES, std::size_t{1} << 40, 4096};
+    const std::size_t limits[] = {1, 256, TILE_DOUBLES, std::size_t{1} << 40, 4096, 128};
     for (const size_case c :
          {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1}, size_case{48, 80, 4, -4},
           size_case{4, 12, 8, -2}, size_case{1036, 12, 4, -2}, size_case{2056, 4, 8, -1}, size_case{4, 1100, 4, -2},
@@ -225,6 +227,42 @@ TEST(WaveletLevelRegion, WorksOnTheRegionInPlaceThroughItsStride) {
                              scratch);
                 EXPECT_TRUE(same_bits(v, expected)) << c.bw << "x" << c.bh << " n " << c.n << " limit " << c.limit
                                                     << (rows_first ? " rows first" : " columns first");
+            }
+}
+
+// Lines side by side, in either direction: lines as long as the filter or
+// longer are worked on in place (with half the line odd among them, and the
+// filter as long as the line), shorter ones through the tile. At a limit of 1
+// every strip is one vector block wide (37 lines: four strips and a partial
+// one), at 640 some strips are wider, and the default takes all at once. The
+// values around the lines (the rows' tails and a row below) stay as they are.
+TEST(WaveletLinesAcross, MatchTheStepOfEveryLineBitForBit) {
+    struct lines_case {
+        int len, n;
+    };
+    const int count = 37, stride = 45;
+    for (const lines_case c :
+         {lines_case{2, 2}, lines_case{4, 4}, lines_case{6, 4}, lines_case{8, 4}, lines_case{10, 6}, lines_case{20, 20},
+          lines_case{22, 20}, lines_case{12, 20}, lines_case{34, 2}, lines_case{64, 8}, lines_case{6, 8}})
+        for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
+            for (const std::size_t limit : {std::size_t{1}, std::size_t{640}, TILE_DOUBLES}) {
+                const wavelet_filters f = make_wavelet_filters(c.n);
+                const std::vector<double> input =
+                    with_signed_zeros(random_values(static_cast<std::size_t>(stride) * (c.len + 1), 19));
+                std::vector<double> expected = input;
+                std::vector<double> line(c.len);
+                for (int x = 0; x < count; ++x) {
+                    for (int t = 0; t < c.len; ++t) line[t] = input[t * stride + x];
+                    (step == wavelet_step::analysis ? plain::dwt_1d : plain::idwt_1d)(line.data(), c.len, c.n,
+                                                                                      f.lo.data(), f.hi.data());
+                    for (int t = 0; t < c.len; ++t) expected[t * stride + x] = line[t];
+                }
+                std::vector<double> v = input;
+                level_scratch scratch;
+                scratch.tile_limit = limit;
+                transform_lines_across(v.data(), stride, c.len, count, c.n, f.lo.data(), f.hi.data(), step, scratch);
+                EXPECT_TRUE(same_bits(v, expected)) << "len " << c.len << " n " << c.n << " limit " << limit
+                                                    << (step == wavelet_step::analysis ? " analysis" : " synthesis");
             }
 }
 
