@@ -49,42 +49,6 @@ void plain_centred_2d(int dir, double* re, double* im, int width, int height) {
     }
 }
 
-// The volume transform line by line with the scalar fft_1d, passes x, y, z.
-void plain_centred_3d(int dir, double* re, double* im, int w, int h, int d) {
-    auto pass = [&](int length, std::size_t stride, auto each_start) {
-        std::vector<double> st(length / 2), ct(length / 2), lr(length), li(length);
-        std::vector<int> br(length);
-        make_fft_tables(length, st.data(), ct.data(), br.data());
-        const int half = length / 2;
-        each_start([&](std::size_t start) {
-            for (int k = 0; k < length; ++k) {
-                const std::size_t at = start + static_cast<std::size_t>((k + half) % length) * stride;
-                lr[k] = re[at];
-                li[k] = im[at];
-            }
-            fft_1d(dir, length, lr.data(), li.data(), st.data(), ct.data(), br.data());
-            for (int k = 0; k < length; ++k) {
-                const std::size_t at = start + static_cast<std::size_t>((k + half) % length) * stride;
-                re[at] = lr[k];
-                im[at] = li[k];
-            }
-        });
-    };
-    const std::size_t W = w, H = h;
-    pass(w, 1, [&](auto line) {
-        for (int z = 0; z < d; ++z)
-            for (int y = 0; y < h; ++y) line((z * H + y) * W);
-    });
-    pass(h, W, [&](auto line) {
-        for (int z = 0; z < d; ++z)
-            for (int x = 0; x < w; ++x) line(z * W * H + x);
-    });
-    pass(d, W * H, [&](auto line) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) line(y * W + x);
-    });
-}
-
 // One centred pass line by line with the scalar fft_1d: the form every grouping must reproduce.
 void plain_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines) {
     std::vector<double> st(length / 2), ct(length / 2), lr(length), li(length);
@@ -106,6 +70,16 @@ void plain_centred_pass(int dir, double* re, double* im, int length, std::size_t
                 im[at] = li[k];
             }
         }
+}
+
+// The volume transform line by line with the scalar fft_1d, passes x, y, z.
+void plain_centred_3d(int dir, double* re, double* im, int w, int h, int d) {
+    const std::size_t W = w, H = h;
+    plain_centred_pass(dir, re, im, w, 1,
+                       {.outer_count = std::size_t(d), .outer_step = W * H, .inner_count = H, .inner_step = W});
+    plain_centred_pass(dir, re, im, h, W,
+                       {.outer_count = std::size_t(d), .outer_step = W * H, .inner_count = W, .inner_step = 1});
+    plain_centred_pass(dir, re, im, d, W * H, {.outer_count = H, .outer_step = W, .inner_count = W, .inner_step = 1});
 }
 
 std::vector<double> ramp(std::size_t n, double scale) {
