@@ -1,0 +1,180 @@
+// The block of lines that the centred passes transform together and the
+// butterflies of fft_1d on every lane of it, shared by the pass (fft_lines.cpp)
+// and its gathers and scatters of rows (fft_rows.cpp) and of runs of
+// neighbouring lines (fft_runs.cpp).
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+
+#include "simd.h"
+
+#define FFT_INLINE inline __attribute__((always_inline))
+
+namespace fft_block {
+
+// Scratch of a block: `width` lines, element k of line b at [k·ld + b].
+struct line_block {
+    double* re;
+    double* im;
+    std::size_t ld;
+    std::size_t width;
+};
+
+// Twiddles of one pass: ws[k] = dir·sin_tbl[k], wc[k] = cos_tbl[k].
+struct twiddles {
+    const double* ws;
+    const double* wc;
+};
+
+// Through memcpy, for pointers of any alignment; by reference, for no vector
+// passes through a function boundary of the baseline form.
+FFT_INLINE void load(lanes& v, const double* p) { std::memcpy(&v, p, sizeof v); }
+FFT_INLINE void store(double* p, const lanes& v) { std::memcpy(p, &v, sizeof v); }
+
+// The butterfly of fft_1d on every lane: a becomes a + b, b becomes (a − b) turned by w.
+FFT_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, double ws, double wc) {
+    const lanes dr = ar - br;
+    const lanes di = ai - bi;
+    ar = ar + br;
+    ai = ai + bi;
+    br = di * ws + dr * wc;
+    bi = di * wc - dr * ws;
+}
+
+// The kernels below take the block width as W, or from the block when W is 0:
+// a width known when compiling lets the loops over lanes unroll.
+template <std::size_t W>
+FFT_INLINE std::size_t width_of(const line_block& b) {
+    return W != 0 ? W : b.width;
+}
+
+// Elements a and a + half, twiddle k.
+template <std::size_t W>
+FFT_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, twiddles t, std::size_t k) {
+    double* pr = b.re + a * b.ld;
+    double* pi = b.im + a * b.ld;
+    double* qr = pr + half * b.ld;
+    double* qi = pi + half * b.ld;
+    const double ws = t.ws[k], wc = t.wc[k];
+    for (std::size_t v = 0; v < width_of<W>(b); v += LANES) {
+        lanes ar, ai, br, bi;
+        load(ar, pr + v);
+        load(ai, pi + v);
+        load(br, qr + v);
+        load(bi, qi + v);
+        butterfly(ar, ai, br, bi, ws, wc);
+        store(pr + v, ar);
+        store(pi + v, ai);
+        store(qr + v, br);
+        store(qi + v, bi);
+    }
+}
+
+// Two stages in one sweep over a span of m = 4q elements from j, twiddle stride s:
+// element i of each quarter goes through the first stage's butterflies (i, i + 2q)
+// and (i + q, i + 3q), then the next stage's (i, i + q) and (i + 2q, i + 3q).
+template <std::size_t W>
+FFT_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t) {
+    const std::size_t q = m / 4;
+    const std::size_t step = q * b.ld;
+    for (std::size_t i = 0; i < q; ++i) {
+        const double ws1 = t.ws[i * s], wc1 = t.wc[i * s];
+        const double ws2 = t.ws[(i + q) * s], wc2 = t.wc[(i + q) * s];
+        const double ws3 = t.ws[2 * i * s], wc3 = t.wc[2 * i * s];
+        double* r = b.re + (j + i) * b.ld;
+        double* m_im = b.im + (j + i) * b.ld;
+        for (std::size_t v = 0; v < width_of<W>(b); v += LANES) {
+            double* r0 = r + v;
+            double* i0 = m_im + v;
+            lanes ar, ai, br, bi, cr, ci, dr, di;
+            load(ar, r0);
+            load(ai, i0);
+            load(br, r0 + step);
+            load(bi, i0 + step);
+            load(cr, r0 + 2 * step);
+            load(ci, i0 + 2 * step);
+            load(dr, r0 + 3 * step);
+            load(di, i0 + 3 * step);
+            butterfly(ar, ai, cr, ci, ws1, wc1);
+            butterfly(br, bi, dr, di, ws2, wc2);
+            butterfly(ar, ai, br, bi, ws3, wc3);
+            butterfly(cr, ci, dr, di, ws3, wc3);
+            store(r0, ar);
+            store(i0, ai);
+            store(r0 + step, br);
+            store(i0 + step, bi);
+            store(r0 + 2 * step, cr);
+            store(i0 + 2 * step, ci);
+            store(r0 + 3 * step, dr);
+            store(i0 + 3 * step, di);
+        }
+    }
+}
+
+// Every remaining stage of the span of m elements from j, twiddle stride s, stage
+// by stage; with `leave_last`, all but the last one or two, which are left to the
+// scatter (the stage pair on spans of 4, or the stage on spans of 2).
+template <std::size_t W>
+FFT_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t, bool leave_last) {
+    std::size_t span = m;
+    for (; span >= (leave_last ? 8 : 4); span /= 4, s *= 4)
+        for (std::size_t p = j; p < j + m; p += span) stage_pair<W>(b, p, span, s, t);
+    if (span == 2 && !leave_last)
+        for (std::size_t p = j; p < j + m; p += 2) butterfly_pair<W>(b, p, 1, t, 0);
+}
+
+// How much of the transform a path's gather and scatter do on the way.
+struct fused_stages {
+    int first;  // stages the gather did: none, the first, or the stage pair on the whole span
+    bool last;  // the scatter does the stages on spans of 4 or 2
+};
+
+// The stages of fft_1d on every line of the block but those the gather and the
+// scatter do, spans split depth first down to leaf elements.
+template <std::size_t W>
+FFT_INLINE void transform_lines(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
+    struct span {
+        std::size_t j, m, s;
+    };
+    span pending[3 * 8 * sizeof(std::size_t) + 4];
+    std::size_t top = 0;
+    // After the first stage the halves are independent transforms, after the first two the quarters.
+    const std::size_t parts = fused.first == 2 ? 4 : fused.first == 1 ? 2 : 1;
+    for (std::size_t k = parts; k-- > 0;) pending[top++] = {k * (n / parts), n / parts, parts};
+    while (top > 0) {
+        const span u = pending[--top];
+        if (u.m <= leaf || u.m < 8) {
+            finish_span<W>(b, u.j, u.m, u.s, t, fused.last);
+            continue;
+        }
+        stage_pair<W>(b, u.j, u.m, u.s, t);
+        const std::size_t q = u.m / 4;
+        for (std::size_t k = 4; k-- > 0;) pending[top++] = {u.j + k * q, q, 4 * u.s};
+    }
+}
+
+// Blocks of ROW_BLOCK lines, the width rows take.
+constexpr std::size_t ROW_BLOCK = 8;
+
+// The kernels, each compiled for AVX2 and the baseline.
+void transform_block(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused);
+void transform_row_block(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused);
+
+// Rows: lines of unit stride, four at a time.
+void gather_rows(line_block b, const double* re, const double* im, const std::size_t* starts, std::size_t n);
+void gather_rows_first_stage(line_block b, const double* re, const double* im, const std::size_t* starts, std::size_t n,
+                             twiddles t);
+void scatter_rows(line_block b, double* re, double* im, const std::size_t* starts, std::size_t n, const int* bitrev,
+                  bool scale, double inverse_n);
+
+// Runs: lines whose starts are neighbours, element k of every line one run.
+void gather_runs(line_block b, const double* re, const double* im, const std::size_t* offsets, std::size_t n);
+void scatter_runs(line_block b, double* re, double* im, const std::size_t* offsets, std::size_t n, const int* bitrev,
+                  bool scale, double inverse_n);
+void gather_runs_first_pair(line_block b, const double* re, const double* im, const std::size_t* offsets, std::size_t n,
+                            twiddles t);
+void scatter_runs_last(line_block b, double* re, double* im, const std::size_t* offsets, std::size_t n,
+                       const int* bitrev, twiddles t, bool scale, double inverse_n);
+
+}  // namespace fft_block
