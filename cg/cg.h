@@ -44,8 +44,9 @@ void compute_objective_gradient(cg_workspace& work, double* g_re, double* g_im, 
 // out = sqrt((down − c)² + (right − c)²), neighbours wrapping at the edges.
 void compute_tv_magnitude(double* out, const double* u, int width, int height);
 
-// In place: analysis, each coefficient pair scaled by 1/sqrt(|w|² + 1e-6), synthesis.
-void compute_wavelet_sign(double* re, double* im, int width, int height);
+// The analysis of x into (re, im), each coefficient pair scaled by
+// 1/sqrt(|w|² + 1e-6), then the synthesis in place; x may be (re, im) itself.
+void compute_wavelet_sign(const double* x_re, const double* x_im, double* re, double* im, int width, int height);
 
 // Ends the program unless both sides can take the FFT and the four wavelet
 // levels, so that a run is refused before it writes anything.

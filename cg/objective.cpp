@@ -23,8 +23,6 @@ constexpr int CG_DEPTH = -4;
 
 constexpr double WAVELET_SIGN_SMOOTHING = 1e-6;
 
-void copy_into(double* dst, const double* src, std::size_t n) { std::memcpy(dst, src, n * sizeof(double)); }
-
 // The element count of a width × height problem, once its workspace is known
 // to hold that many in every array: one made for another size would be read
 // and written past its end.
@@ -73,10 +71,10 @@ void compute_tv_magnitude(double* out, const double* u, int width, int height) {
     }
 }
 
-void compute_wavelet_sign(double* re, double* im, int width, int height) {
+void compute_wavelet_sign(const double* x_re, const double* x_im, double* re, double* im, int width, int height) {
     const std::size_t n = element_count(width, height);
-    dwt_multilevel_2d(re, width, height, CG_FILTER_LENGTH, CG_DEPTH);
-    dwt_multilevel_2d(im, width, height, CG_FILTER_LENGTH, CG_DEPTH);
+    dwt_multilevel_2d_from(x_re, re, width, height, CG_FILTER_LENGTH, CG_DEPTH);
+    dwt_multilevel_2d_from(x_im, im, width, height, CG_FILTER_LENGTH, CG_DEPTH);
     for (std::size_t p = 0; p < n; ++p) {
         const double r = 1.0 / std::sqrt(re[p] * re[p] + im[p] * im[p] + WAVELET_SIGN_SMOOTHING);
         re[p] = r * re[p];
@@ -246,9 +244,7 @@ void compute_objective_gradient(cg_workspace& work, double* g_re, double* g_im, 
     fft_2d_centred(-1, a, b, width, height);
 
     if (wavelet_weight != 0.0) {
-        copy_into(p_re, x_re, n);
-        copy_into(q_im, x_im, n);
-        compute_wavelet_sign(p_re, q_im, width, height);
+        compute_wavelet_sign(x_re, x_im, p_re, q_im, width, height);
         // The data part 2 · A, then the weighted sign added to it.
         for (std::size_t p = 0; p < n; ++p) {
             g_re[p] = wavelet_weight * p_re[p] + 2.0 * a[p];

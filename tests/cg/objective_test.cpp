@@ -178,8 +178,8 @@ TEST(ObjectiveGradient, AddsTheWeightedWaveletSignAndTvGradientToTheDataPart) {
     const std::vector<double> x_re = random_image(N, 7), x_im = random_image(N, 8);
     std::vector<double> data_re, data_im;
     plain_data_gradient(data_re, data_im, x_re, x_im, y);
-    std::vector<double> sign_re = x_re, sign_im = x_im;
-    compute_wavelet_sign(sign_re.data(), sign_im.data(), W, H);
+    std::vector<double> sign_re(N), sign_im(N);
+    compute_wavelet_sign(x_re.data(), x_im.data(), sign_re.data(), sign_im.data(), W, H);
     std::vector<double> tv_re(N), tv_im(N);
     compute_tv_gradient(tv_re.data(), x_re.data(), W, H);
     compute_tv_gradient(tv_im.data(), x_im.data(), W, H);
@@ -314,7 +314,7 @@ std::vector<double> sign_of_single_pair(std::size_t p, double re_p, double im_p,
     re[p] = re_p, im[p] = im_p;
     idwt_multilevel_2d(re.data(), W, H, 4, -4);
     idwt_multilevel_2d(im.data(), W, H, 4, -4);
-    compute_wavelet_sign(re.data(), im.data(), W, H);
+    compute_wavelet_sign(re.data(), im.data(), re.data(), im.data(), W, H);
     dwt_multilevel_2d(re.data(), W, H, 4, -4);
     dwt_multilevel_2d(im.data(), W, H, 4, -4);
     return re;
@@ -337,7 +337,7 @@ TEST(WaveletSign, ScalesEachCoefficientPairByOneFactor) {
     EXPECT_NEAR(re[200] / im[200], -0.75, 1e-12);
 
     std::vector<double> zero_re(N, 0.0), zero_im(N, 0.0);
-    compute_wavelet_sign(zero_re.data(), zero_im.data(), W, H);
+    compute_wavelet_sign(zero_re.data(), zero_im.data(), zero_re.data(), zero_im.data(), W, H);
     EXPECT_EQ(zero_re, std::vector<double>(N, 0.0));
     EXPECT_EQ(zero_im, std::vector<double>(N, 0.0));
 }
