@@ -128,6 +128,6 @@ void fft_2d_centred(int dir, double* re, double* im, int width, int height);
 // The transform of (src_re, src_im) left in (re, im), the source unchanged: the
 // bits of copying the source into re and im and transforming them in place. The
 // row pass reads the source, the column pass works on re and im; the source must
-// overlap neither.
+// be re and im themselves (fft_2d_centred) or overlap neither.
 void fft_2d_centred_from(int dir, const double* src_re, const double* src_im, double* re, double* im, int width,
                          int height);
