@@ -3,7 +3,8 @@
 # (the file and the sizes; every other parameter at its default: rate 0.25, half
 # width 0.5, threshold 0.01, 20 iterations, and for the wavelet program filter
 # length 4 and depth -4): the whole-process time and the peak resident memory of
-# each, and the ratio of the times. The two run in turn, `rounds` times, and the
+# each, the peak also against the seven arrays of side³ doubles that each holds
+# while sampling and iterating (896 MiB at 256), and the ratio of the times. The two run in turn, `rounds` times, and the
 # fastest run of each counts, so that a busy machine slows both alike. One run
 # folder exists at a time (about 2.5 GB at 256).
 # Usage: bench/pocs_wav_3d_against_pocs_3d.sh [side, default 256] [programs folder, default build/bin] [rounds, default 3]
@@ -42,6 +43,9 @@ for ((round = 0; round < rounds; ++round)); do
     read -r t peak_wavelet < <(measure pocs_wav_3d pocs_wav_3d.txt n023)
     t_wavelet=$(python3 -c "import sys; print(min(float(sys.argv[1]), float(sys.argv[2])))" "$t_wavelet" "$t")
 done
-printf 'pocs_3d     %s^3: %8.2f s, peak resident %9d KiB\n' "$side" "$t_image" "$peak_image"
-printf 'pocs_wav_3d %s^3: %8.2f s, peak resident %9d KiB\n' "$side" "$t_wavelet" "$peak_wavelet"
+arrays_kib=$((7 * side * side * side * 8 / 1024))
+for row in "pocs_3d $t_image $peak_image" "pocs_wav_3d $t_wavelet $peak_wavelet"; do
+    read -r name t peak <<< "$row"
+    python3 -c "import sys; n, s, t, p, a = sys.argv[1:]; print(f'{n:<11} {s}^3: {float(t):8.2f} s, peak resident {int(p):9d} KiB, {int(p) / int(a):.3f} x the {int(a) / 1024:g} MiB of its arrays')" "$name" "$side" "$t" "$peak" "$arrays_kib"
+done
 python3 -c "import sys; print(f'pocs_wav_3d / pocs_3d: {float(sys.argv[1]) / float(sys.argv[2]):.3f}')" "$t_wavelet" "$t_image"
