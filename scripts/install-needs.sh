@@ -2,7 +2,7 @@
 # Installs with apt-get what this machine lacks for the given uses (any of):
 #   build   g++, CMake and make: the programs and make_phantom
 #   test    build, and GoogleTest
-#   bench   build, Google Benchmark, FFTW (the FFT comparison) and python3 (the memory scripts)
+#   bench   build, Google Benchmark, FFTW (the FFT comparison) and python3 (the volume programs' script)
 #   format  clang-format
 # scripts/demo.sh, scripts/test.sh and .ci/run call it first; it does nothing when
 # everything is there. apt-get needs root (or sudo).
