@@ -127,6 +127,45 @@ void synthesis_taps(const double* const* a, const double* const* d, int taps, co
     }
 }
 
+// even[i] = x[2i], odd[i] = x[2i + 1] for i < half: a vector of each from two
+// vectors of x at a time.
+CSMRI_CLONES("avx2", "default")
+void split_even_odd(const double* x, double* __restrict even, double* __restrict odd, std::size_t half) {
+    std::size_t i = 0;
+    for (; i + LANES <= half; i += LANES) {
+        lanes v0, v1;
+        std::memcpy(&v0, x + 2 * i, sizeof v0);
+        std::memcpy(&v1, x + 2 * i + LANES, sizeof v1);
+        const lanes e = __builtin_shufflevector(v0, v1, 0, 2, 4, 6);
+        const lanes o = __builtin_shufflevector(v0, v1, 1, 3, 5, 7);
+        std::memcpy(even + i, &e, sizeof e);
+        std::memcpy(odd + i, &o, sizeof o);
+    }
+    for (; i < half; ++i) {
+        even[i] = x[2 * i];
+        odd[i] = x[2 * i + 1];
+    }
+}
+
+// out[2i] = even[i], out[2i + 1] = odd[i] for i < half, the inverse of split_even_odd.
+CSMRI_CLONES("avx2", "default")
+void join_even_odd(const double* __restrict even, const double* __restrict odd, double* out, std::size_t half) {
+    std::size_t i = 0;
+    for (; i + LANES <= half; i += LANES) {
+        lanes e, o;
+        std::memcpy(&e, even + i, sizeof e);
+        std::memcpy(&o, odd + i, sizeof o);
+        const lanes v0 = __builtin_shufflevector(e, o, 0, 4, 1, 5);
+        const lanes v1 = __builtin_shufflevector(e, o, 2, 6, 3, 7);
+        std::memcpy(out + 2 * i, &v0, sizeof v0);
+        std::memcpy(out + 2 * i + LANES, &v1, sizeof v1);
+    }
+    for (; i < half; ++i) {
+        out[2 * i] = even[i];
+        out[2 * i + 1] = odd[i];
+    }
+}
+
 // out[j] = Σ_k lo[k]·x[(2j+k) mod len], out[half+j] = Σ_k x[(2j+k) mod len]·hi[k].
 // With even[i] = x[2i mod len] and odd[i] = x[(2i+1) mod len], tap k reads
 // (k even ? even : odd)[j + k/2], whatever the filter's length against the line's.
@@ -138,10 +177,7 @@ void analyse_line(const double* x, double* out, int len, int n, const double* lo
     const int ext = half + n / 2;
     double* __restrict even = work;
     double* __restrict odd = work + ext;
-    for (int i = 0; i < half; ++i) {
-        even[i] = x[2 * i];
-        odd[i] = x[2 * i + 1];
-    }
+    split_even_odd(x, even, odd, static_cast<std::size_t>(half));
     for (int i = half, m = 0; i < ext; ++i) {  // the wrap, as often as the filter needs
         even[i] = x[m];
         odd[i] = x[m + 1];
@@ -191,10 +227,7 @@ void synthesise_line(const double* x, double* out, int len, int n, const double*
         d[t] = de + back - t;
     }
     synthesis_taps(a, d, back + 1, lo, hi, even_out, odd_out, static_cast<std::size_t>(half), ahead);
-    for (int q = 0; q < half; ++q) {
-        out[2 * q] = even_out[q];
-        out[2 * q + 1] = odd_out[q];
-    }
+    join_even_odd(even_out, odd_out, out, static_cast<std::size_t>(half));
 }
 
 // The analysis of every column of a block of len rows of count values (rows of
