@@ -4,6 +4,7 @@
 // neighbouring lines (fft_runs.cpp).
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -123,6 +124,10 @@ FFT_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::siz
     if (span == 2 && !leave_last)
         for (std::size_t p = j; p < j + m; p += 2) butterfly_pair<W>(b, p, 1, t, 0);
 }
+
+// Whether fft_1d of n points (a power of two) has an odd number of stages,
+// log2 n: the stage left over after the pairs.
+FFT_INLINE bool odd_stage_count(std::size_t n) { return std::countr_zero(n) % 2 == 1; }
 
 // How much of the transform a path's gather and scatter do on the way.
 struct fused_stages {

@@ -107,9 +107,7 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     const twiddles t{ws.data(), tables.cos_tbl.data()};
     const bool scale = dir == -1;
     const double inverse_n = 1.0 / static_cast<double>(n);
-    std::size_t stages = 0;
-    for (std::size_t m = n; m > 1; m /= 2) ++stages;
-    const bool odd_stages = stages % 2 == 1;
+    const bool odd_stages = odd_stage_count(n);
 
     const std::size_t most = std::max(LANES, blocking.width / LANES * LANES);
     // Padded so that elements a power of two apart do not all fall in the same cache

@@ -146,9 +146,7 @@ void gather_runs_first_pair(line_block b, const double* re, const double* im, co
 CSMRI_CLONES("avx2", "default")
 void scatter_runs_last(line_block b, double* re, double* im, const std::size_t* offsets, std::size_t n,
                        const int* bitrev, twiddles t, bool scale, double inverse_n) {
-    std::size_t stages = 0;
-    for (std::size_t m = n; m > 1; m /= 2) ++stages;
-    if (stages % 2 == 0) {
+    if (!odd_stage_count(n)) {
         // Spans of 4: butterflies (0, 2) with twiddle 0 and (1, 3) with twiddle n/4, then (0, 1) and (2, 3).
         const double w[6] = {t.ws[0], t.wc[0], t.ws[n / 4], t.wc[n / 4], t.ws[0], t.wc[0]};
         constexpr std::size_t ahead = FETCH_AHEAD / 4;
