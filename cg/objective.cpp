@@ -2,10 +2,7 @@
 // iterations descend along. The gradient is not the exact derivative of the
 // objective (its data part is scaled by 1/N, its wavelet and TV parts are
 // smoothed); the line search uses the two together as they are.
-#include <algorithm>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -88,11 +85,9 @@ namespace {
 
 // The objective's three sums are chains of dependent additions, each in index
 // order, while their terms need square roots, which are slow but independent.
-// One pass over the image, a chunk of a row at a time, forms the terms of a
-// chunk side by side (vectorised) and then adds them to the sums, so that the
-// three chains run together and beside the roots of the next chunk.
-constexpr std::size_t SUM_CHUNK = 32;
-static_assert(SUM_CHUNK % 8 == 0 && SUM_CHUNK <= 64, "one bit per element of a chunk in 64 bits");
+// One pass over the image forms the terms of a few neighbours at a time
+// (vectorised) and adds them to the sums at once, so that the additions are
+// spread thinly between the roots and never hold up the work on the next ones.
 
 struct objective_sums {
     double s = 0.0;  // data term
@@ -114,68 +109,103 @@ struct objective_terms {
     std::size_t width, height;
 };
 
-// Elements j0 … j0 + count − 1 of row i (count at most SUM_CHUNK) added to the
-// sums: to S dr² then di² at every acquired sample, to L sqrt(c² + d²), to T
-// sqrt(M_re² + M_im²), M the forward-difference magnitudes of x_re and x_im.
-template <bool WAVELET, bool TV>
-[[gnu::always_inline]] inline void add_row_chunk(objective_sums& sums, const objective_terms& in, std::size_t i,
-                                                 std::size_t j0, std::size_t count) {
-    const std::size_t w = in.width;
-    const std::size_t row = i * w;
-    const std::size_t row_down = (i + 1 == in.height ? 0 : i + 1) * w;
-    const std::size_t p0 = row + j0;
-    double dr2[SUM_CHUNK], di2[SUM_CHUNK], moduli[SUM_CHUNK], magnitudes[SUM_CHUNK];
-    unsigned char acquired[SUM_CHUNK] = {};  // 0 or 1, and 0 past count
+typedef long long lane_masks __attribute__((vector_size(LANES * sizeof(long long))));
 
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::size_t p = p0 + k;
-        const double dr = in.a[p] - in.y_re[p];
-        const double di = in.b[p] - in.y_im[p];
-        dr2[k] = dr * dr;
-        di2[k] = di * di;
-        acquired[k] = in.y_re[p] != 0.0 ? 1 : 0;
-        if constexpr (WAVELET) moduli[k] = std::sqrt(in.c[p] * in.c[p] + in.d[p] * in.d[p]);
+inline void load_lanes(lanes& v, const double* from) { std::memcpy(&v, from, sizeof v); }
+
+inline void take_roots(lanes& v) {
+    for (std::size_t k = 0; k < LANES; ++k) v[k] = std::sqrt(v[k]);
+}
+
+// The forward-difference magnitudes of LANES neighbours, as tv_magnitude gives each.
+inline void take_tv_magnitudes(lanes& m, const lanes& c, const lanes& down, const lanes& right) {
+    m = (down - c) * (down - c) + (right - c) * (right - c);
+    take_roots(m);
+}
+
+// The LANES elements of a row from place p added to the sums: to S dr² then di²
+// at every acquired sample, to L sqrt(c² + d²), to T sqrt(M_re² + M_im²), M the
+// forward-difference magnitudes of x_re and x_im. S takes +0.0 in place of the
+// other samples' terms: it starts at +0.0 and adds only squares, so it is never
+// -0.0 and adding +0.0 leaves it as it is, and its chain is spared a guess at
+// every sample whether it counts.
+template <bool WAVELET, bool TV>
+[[gnu::always_inline]] inline void add_lanes(objective_sums& sums, const objective_terms& in, std::size_t p,
+                                             std::size_t down, std::size_t row, bool last_in_row) {
+    lanes a, b, y_re, y_im;
+    load_lanes(a, in.a + p);
+    load_lanes(b, in.b + p);
+    load_lanes(y_re, in.y_re + p);
+    load_lanes(y_im, in.y_im + p);
+    const lanes dr = a - y_re, di = b - y_im;
+    const lane_masks acquired = y_re != 0.0;
+    const lanes dr2 = (lanes)((lane_masks)(dr * dr) & acquired);
+    const lanes di2 = (lanes)((lane_masks)(di * di) & acquired);
+    lanes moduli = {}, magnitudes = {};
+    if constexpr (WAVELET) {
+        lanes c, d;
+        load_lanes(c, in.c + p);
+        load_lanes(d, in.d + p);
+        moduli = c * c + d * d;
+        take_roots(moduli);
     }
     if constexpr (TV) {
-        auto joint = [&](std::size_t p, std::size_t down, std::size_t right) {
-            const double m_re = tv_magnitude(in.x_re[p], in.x_re[down], in.x_re[right]);
-            const double m_im = tv_magnitude(in.x_im[p], in.x_im[down], in.x_im[right]);
-            return std::sqrt(m_re * m_re + m_im * m_im);
-        };
-        // The right neighbour of the last column is column 0.
-        const std::size_t inner = j0 + count == w ? count - 1 : count;
-        for (std::size_t k = 0; k < inner; ++k) magnitudes[k] = joint(p0 + k, row_down + j0 + k, p0 + k + 1);
-        if (inner < count) magnitudes[inner] = joint(row + w - 1, row_down + w - 1, row);
-    }
-
-    if constexpr (WAVELET || TV) {
-        for (std::size_t k = 0; k < count; ++k) {
-            if constexpr (WAVELET) sums.l += moduli[k];
-            if constexpr (TV) sums.t += magnitudes[k];
+        lanes re, re_down, re_right, im, im_down, im_right;
+        load_lanes(re, in.x_re + p);
+        load_lanes(re_down, in.x_re + down);
+        load_lanes(im, in.x_im + p);
+        load_lanes(im_down, in.x_im + down);
+        if (last_in_row) {  // the right neighbour of the last column is column 0
+            for (std::size_t k = 0; k + 1 < LANES; ++k)
+                re_right[k] = in.x_re[p + k + 1], im_right[k] = in.x_im[p + k + 1];
+            re_right[LANES - 1] = in.x_re[row];
+            im_right[LANES - 1] = in.x_im[row];
+        } else {
+            load_lanes(re_right, in.x_re + p + 1);
+            load_lanes(im_right, in.x_im + p + 1);
         }
+        lanes m_re, m_im;
+        take_tv_magnitudes(m_re, re, re_down, re_right);
+        take_tv_magnitudes(m_im, im, im_down, im_right);
+        magnitudes = m_re * m_re + m_im * m_im;
+        take_roots(magnitudes);
     }
-    // The acquired samples are found from a bit mask, so that the chain of S is
-    // not held up by a guess at every sample whether it counts; eight bytes of
-    // 0 or 1 become eight bits by one multiplication.
-    std::uint64_t bits = 0;
-    for (std::size_t g = 0; g < SUM_CHUNK / 8; ++g) {
-        std::uint64_t eight;
-        std::memcpy(&eight, acquired + 8 * g, sizeof eight);
-        bits |= ((eight * 0x0102040810204080ULL) >> 56) << (8 * g);
-    }
-    for (; bits != 0; bits &= bits - 1) {
-        const std::size_t k = static_cast<std::size_t>(std::countr_zero(bits));
+    for (std::size_t k = 0; k < LANES; ++k) {
+        if constexpr (WAVELET) sums.l += moduli[k];
+        if constexpr (TV) sums.t += magnitudes[k];
         sums.s += dr2[k];
         sums.s += di2[k];
+    }
+}
+
+// The same for one element, where a row is narrower than the lanes.
+template <bool WAVELET, bool TV>
+void add_element(objective_sums& sums, const objective_terms& in, std::size_t p, std::size_t down, std::size_t right) {
+    if (in.y_re[p] != 0.0) {
+        const double dr = in.a[p] - in.y_re[p];
+        const double di = in.b[p] - in.y_im[p];
+        sums.s += dr * dr;
+        sums.s += di * di;
+    }
+    if constexpr (WAVELET) sums.l += std::sqrt(in.c[p] * in.c[p] + in.d[p] * in.d[p]);
+    if constexpr (TV) {
+        const double m_re = tv_magnitude(in.x_re[p], in.x_re[down], in.x_re[right]);
+        const double m_im = tv_magnitude(in.x_im[p], in.x_im[down], in.x_im[right]);
+        sums.t += std::sqrt(m_re * m_re + m_im * m_im);
     }
 }
 
 template <bool WAVELET, bool TV>
 [[gnu::always_inline]] inline objective_sums sum_terms(const objective_terms& in) {
     objective_sums sums;
-    for (std::size_t i = 0; i < in.height; ++i)
-        for (std::size_t j0 = 0; j0 < in.width; j0 += SUM_CHUNK)
-            add_row_chunk<WAVELET, TV>(sums, in, i, j0, std::min(SUM_CHUNK, in.width - j0));
+    const std::size_t w = in.width;
+    for (std::size_t i = 0; i < in.height; ++i) {
+        const std::size_t row = i * w;
+        const std::size_t row_down = (i + 1 == in.height ? 0 : i + 1) * w;
+        std::size_t j = 0;
+        for (; j + LANES <= w; j += LANES) add_lanes<WAVELET, TV>(sums, in, row + j, row_down + j, row, j + LANES == w);
+        for (; j < w; ++j) add_element<WAVELET, TV>(sums, in, row + j, row_down + j, row + (j + 1 == w ? 0 : j + 1));
+    }
     return sums;
 }
 

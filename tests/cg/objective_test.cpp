@@ -107,25 +107,32 @@ TEST(Objective, AtZeroIsTheMisfitOfTheAcquiredSamplesForAnyWeights) {
     }
 }
 
+// Not even an infinite or NaN imaginary part, whose square would spoil S if it
+// were weighted by 0 rather than left out.
 TEST(Objective, SampleWithZeroRealPartIsNotAcquiredWhateverItsImaginaryPart) {
     const acquired y = test_kspace();
-    acquired changed = y;
-    for (std::size_t p = 0; p < N; ++p)
-        if (changed.re[p] == 0.0) changed.im[p] = -1e6;
     const std::vector<double> x_re = random_image(N, 3), x_im = random_image(N, 4);
     cg_workspace work = make_cg_workspace(W, H);
-    for (const weights& w : weight_table) {
-        EXPECT_EQ(compute_objective(work, x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
-                  compute_objective(work, x_re.data(), x_im.data(), changed.re.data(), changed.im.data(), W, H,
-                                    w.wavelet, w.tv));
-        std::vector<double> g1_re(N), g1_im(N), g2_re(N), g2_im(N);
-        compute_objective_gradient(work, g1_re.data(), g1_im.data(), x_re.data(), x_im.data(), y.re.data(), y.im.data(),
-                                   W, H, w.wavelet, w.tv);
-        compute_objective_gradient(work, g2_re.data(), g2_im.data(), x_re.data(), x_im.data(), changed.re.data(),
-                                   changed.im.data(), W, H, w.wavelet, w.tv);
-        EXPECT_EQ(g1_re, g2_re);
-        EXPECT_EQ(g1_im, g2_im);
-    }
+    for (const double imaginary :
+         {-1e6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        for (const weights& w : weight_table) {
+            SCOPED_TRACE(testing::Message()
+                         << "imaginary part " << imaginary << ", weights " << w.wavelet << ", " << w.tv);
+            acquired changed = y;
+            for (std::size_t p = 0; p < N; ++p)
+                if (changed.re[p] == 0.0) changed.im[p] = imaginary;
+            EXPECT_EQ(
+                compute_objective(work, x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
+                compute_objective(work, x_re.data(), x_im.data(), changed.re.data(), changed.im.data(), W, H, w.wavelet,
+                                  w.tv));
+            std::vector<double> g1_re(N), g1_im(N), g2_re(N), g2_im(N);
+            compute_objective_gradient(work, g1_re.data(), g1_im.data(), x_re.data(), x_im.data(), y.re.data(),
+                                       y.im.data(), W, H, w.wavelet, w.tv);
+            compute_objective_gradient(work, g2_re.data(), g2_im.data(), x_re.data(), x_im.data(), changed.re.data(),
+                                       changed.im.data(), W, H, w.wavelet, w.tv);
+            EXPECT_EQ(g1_re, g2_re);
+            EXPECT_EQ(g1_im, g2_im);
+        }
 }
 
 // L over the 4-tap four-level coefficients and T over the joint magnitudes,
@@ -149,8 +156,8 @@ TEST(Objective, IsTheWeightedSumInItsOrderAndLeavesItsInputsAlone) {
     EXPECT_EQ(y.im, y_before.im);
 }
 
-// Other shapes: non-square, rows of several chunks of the summing pass, and
-// with the wavelet term off, one with fewer samples than a chunk.
+// Other shapes: non-square, rows of one and of many vectors of the summing
+// pass, and, with the wavelet term off, rows narrower than a vector.
 TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
     struct shape_case {
         int w, h;
@@ -159,7 +166,7 @@ TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
     for (const shape_case c :
          {shape_case{32, 16, {0.015, 0.015}}, shape_case{16, 64, {1.0, 2.5}}, shape_case{128, 32, {0.0, 0.5}},
           shape_case{64, 32, {0.015, 0.015}}, shape_case{256, 16, {1.0, 0.0}}, shape_case{8, 2, {0.0, 1.0}},
-          shape_case{4, 4, {0.0, 0.0}}}) {
+          shape_case{4, 4, {0.0, 0.0}}, shape_case{2, 8, {0.0, 1.0}}, shape_case{1, 4, {0.0, 0.5}}}) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         const std::size_t n = static_cast<std::size_t>(c.w) * c.h;
         const acquired y = test_kspace(n);
