@@ -4,10 +4,12 @@
 # width 0.5, threshold 0.01, 20 iterations, and for the wavelet program filter
 # length 4 and depth -4): the whole-process time and the peak resident memory of
 # each, the peak also against the seven arrays of side³ doubles that each holds
-# while sampling and iterating (896 MiB at 256), and the ratio of the times. The two run in turn, `rounds` times, and the
-# fastest run of each counts, so that a busy machine slows both alike. One run
-# folder exists at a time (about 2.5 GB at 256).
-# Usage: bench/pocs_wav_3d_against_pocs_3d.sh [side, default 256] [programs folder, default build/bin] [rounds, default 3]
+# while sampling and iterating (896 MiB at 256), and the ratio of the times. The
+# two run in turn, `rounds` times, and the fastest run of each counts, so that a
+# busy machine slows both alike. One run folder exists at a time (about 2.5 GB
+# at 256).
+# Usage: bench/pocs_wav_3d_against_pocs_3d.sh [side, default 256]
+#        [programs folder, default build/bin] [rounds, default 3]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 side=${1:-256}
@@ -43,9 +45,13 @@ for ((round = 0; round < rounds; ++round)); do
     read -r t peak_wavelet < <(measure pocs_wav_3d pocs_wav_3d.txt n023)
     t_wavelet=$(python3 -c "import sys; print(min(float(sys.argv[1]), float(sys.argv[2])))" "$t_wavelet" "$t")
 done
-arrays_kib=$((7 * side * side * side * 8 / 1024))
-for row in "pocs_3d $t_image $peak_image" "pocs_wav_3d $t_wavelet $peak_wavelet"; do
-    read -r name t peak <<< "$row"
-    python3 -c "import sys; n, s, t, p, a = sys.argv[1:]; print(f'{n:<11} {s}^3: {float(t):8.2f} s, peak resident {int(p):9d} KiB, {int(p) / int(a):.3f} x the {int(a) / 1024:g} MiB of its arrays')" "$name" "$side" "$t" "$peak" "$arrays_kib"
-done
-python3 -c "import sys; print(f'pocs_wav_3d / pocs_3d: {float(sys.argv[1]) / float(sys.argv[2]):.3f}')" "$t_wavelet" "$t_image"
+python3 - "$side" "$t_image" "$peak_image" "$t_wavelet" "$peak_wavelet" <<'PY'
+import sys
+side = int(sys.argv[1])
+arrays_kib = 7 * side**3 * 8 // 1024
+rows = [("pocs_3d", float(sys.argv[2]), int(sys.argv[3])), ("pocs_wav_3d", float(sys.argv[4]), int(sys.argv[5]))]
+for name, seconds, peak in rows:
+    print(f"{name:<11} {side}^3: {seconds:8.2f} s, peak resident {peak:9d} KiB, "
+          f"{peak / arrays_kib:.3f} x the {arrays_kib / 1024:g} MiB of its arrays")
+print(f"pocs_wav_3d / pocs_3d: {rows[1][1] / rows[0][1]:.3f}")
+PY
