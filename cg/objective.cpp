@@ -49,9 +49,18 @@ void check_cg_sizes(int width, int height) {
 
 namespace {
 
-// The magnitude of the forward differences of c to the pixels below and right.
+// The squared magnitude of the forward differences of c to the pixels below and
+// right, for one value or for vector lanes of them alike.
+template <typename V>
+inline void take_squared_differences(V& m, const V& c, const V& down, const V& right) {
+    m = (down - c) * (down - c) + (right - c) * (right - c);
+}
+
+// The magnitude of those differences.
 inline double tv_magnitude(double c, double down, double right) {
-    return std::sqrt((down - c) * (down - c) + (right - c) * (right - c));
+    double m;
+    take_squared_differences(m, c, down, right);
+    return std::sqrt(m);
 }
 
 }  // namespace
@@ -119,7 +128,7 @@ inline void take_roots(lanes& v) {
 
 // The forward-difference magnitudes of LANES neighbours, as tv_magnitude gives each.
 inline void take_tv_magnitudes(lanes& m, const lanes& c, const lanes& down, const lanes& right) {
-    m = (down - c) * (down - c) + (right - c) * (right - c);
+    take_squared_differences(m, c, down, right);
     take_roots(m);
 }
 
