@@ -114,13 +114,13 @@ TEST(Objective, SampleWithZeroRealPartIsNotAcquiredWhateverItsImaginaryPart) {
     const std::vector<double> x_re = random_image(N, 3), x_im = random_image(N, 4);
     cg_workspace work = make_cg_workspace(W, H);
     for (const double imaginary :
-         {-1e6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+         {-1e6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+        acquired changed = y;
+        for (std::size_t p = 0; p < N; ++p)
+            if (changed.re[p] == 0.0) changed.im[p] = imaginary;
         for (const weights& w : weight_table) {
             SCOPED_TRACE(testing::Message()
                          << "imaginary part " << imaginary << ", weights " << w.wavelet << ", " << w.tv);
-            acquired changed = y;
-            for (std::size_t p = 0; p < N; ++p)
-                if (changed.re[p] == 0.0) changed.im[p] = imaginary;
             EXPECT_EQ(
                 compute_objective(work, x_re.data(), x_im.data(), y.re.data(), y.im.data(), W, H, w.wavelet, w.tv),
                 compute_objective(work, x_re.data(), x_im.data(), changed.re.data(), changed.im.data(), W, H, w.wavelet,
@@ -133,6 +133,7 @@ TEST(Objective, SampleWithZeroRealPartIsNotAcquiredWhateverItsImaginaryPart) {
             EXPECT_EQ(g1_re, g2_re);
             EXPECT_EQ(g1_im, g2_im);
         }
+    }
 }
 
 // L over the 4-tap four-level coefficients and T over the joint magnitudes,
