@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# program-cases.sh BIN_DIR OUT_DIR: runs a fixed set of program runs (every
+# subsystem, the 1-D chain, a volume, an error) with the programs in BIN_DIR,
+# each in its own folder under OUT_DIR, and prints a sha256 manifest of every
+# file there: the inputs made by make_phantom, every file written, and each
+# run's stdout, stderr and exit status. Two builds that write the same bytes
+# print the same manifest. EMULATOR, when set, is the command that starts the
+# programs (for example "qemu-aarch64 -L /usr/aarch64-linux-gnu").
+set -euo pipefail
+if [ $# -ne 2 ]; then
+    echo "usage: program-cases.sh BIN_DIR OUT_DIR" >&2
+    exit 2
+fi
+bin=$(cd "$1" && pwd)
+rm -rf "$2"
+mkdir -p "$2"
+out=$(cd "$2" && pwd)
+read -r -a emulator <<< "${EMULATOR:-}"
+
+# The inputs, small enough for a run under an emulator.
+inputs="$out/.inputs"
+mkdir -p "$inputs"
+"${emulator[@]}" "$bin/make_phantom" "$inputs/img64.img" 64 64
+"${emulator[@]}" "$bin/make_phantom" "$inputs/img32.img" 32 32
+"${emulator[@]}" "$bin/make_phantom" "$inputs/vol32.img" 32 32 32
+"${emulator[@]}" "$bin/make_phantom" "$inputs/img512.img" 512 512
+
+# run CASE PROGRAM ANSWERS [INPUT=SOURCE ...]: the answers are printf's format
+# string, one line per question; the inputs are copied into the case's folder.
+run() {
+    local name=$1 program=$2 answers=$3
+    shift 3
+    local dir="$out/$name"
+    mkdir -p "$dir"
+    for input in "$@"; do cp "$inputs/${input#*=}" "$dir/${input%%=*}"; done
+    local status=0
+    # shellcheck disable=SC2059
+    (cd "$dir" && printf "$answers" | "${emulator[@]}" "$bin/$program" > stdout 2> stderr) || status=$?
+    echo "$status" > "$dir/status"
+}
+
+run dwt2d dwt2d '\n\n\n64\n64\n4\n-3\n' n010.img=img64.img
+run mra_threshold mra_threshold '\n\n64\n64\n6\n-2\n10\n' n010.img=img64.img
+# Sizes past the kernels' caches: the wavelet levels in place, the FFT's long rows.
+run dwt2d_512 dwt2d '\n\n\n512\n512\n8\n-4\n' n010.img=img512.img
+run mra_threshold_512x256 mra_threshold '\n\n512\n256\n12\n-5\n5\n' n010.img=img512.img
+run psf_2d_512 psf_2d '\n512\n512\n300\n200\n\n\n'
+run acq_1d acq_1d '\n\n64\n64\n\n\n' n012.img=img64.img
+run acq_2d acq_2d '\n\n64\n64\n\n\n' n012.img=img64.img
+run acq_3d acq_3d '\n\n32\n32\n32\n\n\n' n020.img=vol32.img
+run linrec_1d linrec_1d '\n\n64\n64\n\n\n' n012.img=img64.img
+run linrec_2d linrec_2d '\n\n64\n64\n\n\n' n012.img=img64.img
+run linrec_3d linrec_3d '\n\n32\n32\n32\n\n\n' n020.img=vol32.img
+run psf_2d psf_2d '\n64\n64\n20\n40\n\n\n'
+run psf_wavelet psf_wavelet '\n64\n64\n8\n24\n\n\n8\n-2\n'
+run pocs_1d pocs_1d '\n\n64\n64\n\n\n\n12\n' n012.img=img64.img
+run pocs_2d pocs_2d '\n\n64\n64\n\n\n\n12\n' n012.img=img64.img
+run pocs_3d pocs_3d '\n\n32\n32\n32\n\n\n\n3\n' n020.img=vol32.img
+run pocs_wav_1d pocs_wav_1d '\n\n64\n64\n\n\n\n4\n-3\n11\n' n012.img=img64.img
+run pocs_wav_2d pocs_wav_2d '\n\n64\n64\n\n\n\n8\n-2\n11\n' shepp.img=img64.img
+run pocs_wav_3d pocs_wav_3d '\n\n32\n32\n32\n\n\n\n6\n-2\n3\n' n020.img=vol32.img
+run tvpocs_1d_thr tvpocs_1d_thr '\n\n64\n64\n\n\n\n12\n3\n' shepp.img=img64.img
+run tvpocs_2d_thr tvpocs_2d_thr '\n\n64\n64\n\n\n\n12\n1\n' shepp.img=img64.img
+run tvpocs_1d tvpocs_1d '\n\n64\n64\n\n\n12\n2\n' shepp.img=img64.img
+run tvpocs_2d tvpocs_2d '\n\n64\n64\n\n\n12\n0\n' shepp.img=img64.img
+run tvwcg_1d tvwcg_1d '\n\n64\n64\n\n\n\n\n8\n3\n' n012.img=img64.img
+run tvwcg_1d_thr tvwcg_1d_thr '\n\n64\n64\n\n\n\n8\n0\n' n012.img=img64.img
+run tvwcg_2d_thr tvwcg_2d_thr '\n\n64\n64\n\n\n\n8\n2\n' n012.img=img64.img
+run tvwcg_2d tvwcg_2d '\n\n32\n32\n\n\n\n8\n3\n' shepp.img=img32.img
+run missing_input pocs_2d '\n\n64\n64\n'
+
+# The 1-D chain: each program reads what an earlier one wrote, all at their defaults.
+chain="$out/signal1d"
+mkdir -p "$chain"
+for program in sig_make sig_make_noisy sig_l2 sig_soft sig_l1approx sig_samp_equal sig_samp_graded \
+    sig_samp_random sig_intuitive sig_pocs; do
+    status=0
+    (cd "$chain" && "${emulator[@]}" "$bin/$program" < /dev/null > "$program.stdout" 2> "$program.stderr") || status=$?
+    echo "$status" > "$chain/$program.status"
+done
+
+cd "$out"
+find . -type f -print0 | sort -z | xargs -0 sha256sum
