@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
+#include "test_values.h"
+
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(SoftThreshold, ZeroesBelowShrinksAboveAndKeepsTheSignAtEqualMagnitude) {
     const struct {
