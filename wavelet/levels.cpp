@@ -1,6 +1,8 @@
-// The one-level steps. Every output value is accumulated exactly as the
-// definition does it, tap by tap in ascending order from +0.0; the kernels only
-// reorder which outputs are worked on when, so that the loops over outputs are
+// The one-level steps. Every output value is the sum that the plain steps
+// (tests/wavelet/plain_wavelet.h) make over upsampled lines and modulo indices,
+// accumulated as they do, tap by tap in ascending order from +0.0, so that a
+// level gives the same bits whichever path it takes. The kernels only reorder
+// which outputs are worked on when, so that the loops over outputs are
 // independent and can use vector lanes: a line is first split into its even and
 // odd places, extended periodically, which turns every tap into a contiguous
 // read, and lines that lie side by side run across each other.
