@@ -7,6 +7,7 @@
 // scratch serves every level of a transform call.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -55,8 +56,8 @@ void transform_lines_across(double* image, std::size_t stride, int len, std::siz
 
 // The sides of each level's block in the order the levels run: the analysis
 // starts from the full sides and halves them (integer division) after every
-// level; the synthesis starts from the sides halved −depth−1 times and doubles
-// them after every level. No level for a depth of 0 or more.
+// level; the synthesis visits the same blocks in the reverse order. No level
+// for a depth of 0 or more.
 template <std::size_t AXES>
 std::vector<std::array<int, AXES>> level_blocks(std::array<int, AXES> sides, int depth, wavelet_step step) {
     std::vector<std::array<int, AXES>> blocks;
@@ -64,13 +65,7 @@ std::vector<std::array<int, AXES>> level_blocks(std::array<int, AXES> sides, int
         blocks.push_back(sides);
         for (int& s : sides) s /= 2;
     }
-    if (step == wavelet_step::synthesis && !blocks.empty()) {
-        blocks.front() = blocks.back();
-        for (std::size_t level = 1; level < blocks.size(); ++level) {
-            blocks[level] = blocks[level - 1];
-            for (int& s : blocks[level]) s *= 2;
-        }
-    }
+    if (step == wavelet_step::synthesis) std::reverse(blocks.begin(), blocks.end());
     return blocks;
 }
 

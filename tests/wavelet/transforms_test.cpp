@@ -266,15 +266,27 @@ TEST(WaveletLinesAcross, MatchTheStepOfEveryLineBitForBit) {
             }
 }
 
-TEST(WaveletLevelBlocks, AnalysisHalvesAndSynthesisDoublesFromTheCoarsest) {
+TEST(WaveletLevelBlocks, AnalysisHalvesAndSynthesisRunsTheSameBlocksBackwards) {
     using sides = std::array<int, 2>;
     EXPECT_EQ(level_blocks<2>({100, 64}, -3, wavelet_step::analysis),
               (std::vector<sides>{{100, 64}, {50, 32}, {25, 16}}));
     EXPECT_EQ(level_blocks<2>({100, 64}, -3, wavelet_step::synthesis),
               (std::vector<sides>{{25, 16}, {50, 32}, {100, 64}}));
-    // A side not divisible by 2^(L−1): the synthesis visits other blocks.
+    // Sides that the depth check refuses (100 is not divisible by 2^3, and
+    // 8 meets an odd side): the blocks the analysis halves to, backwards,
+    // not the coarsest block doubled.
     EXPECT_EQ(level_blocks<3>({100, 8, 16}, -4, wavelet_step::synthesis),
-              (std::vector<std::array<int, 3>>{{12, 1, 2}, {24, 2, 4}, {48, 4, 8}, {96, 8, 16}}));
+              (std::vector<std::array<int, 3>>{{12, 1, 2}, {25, 2, 4}, {50, 4, 8}, {100, 8, 16}}));
+    // Sides that the check accepts halve exactly at every level (96 and 160
+    // are 3 and 5 times 2^5), so there each block of the synthesis is the
+    // one before it doubled.
+    for (int depth = -1; depth >= -5; --depth) {
+        const std::vector<sides> blocks = level_blocks<2>({96, 160}, depth, wavelet_step::synthesis);
+        ASSERT_EQ(blocks.size(), static_cast<std::size_t>(-depth));
+        EXPECT_EQ(blocks.back(), (sides{96, 160}));
+        for (std::size_t l = 1; l < blocks.size(); ++l)
+            EXPECT_EQ(blocks[l], (sides{2 * blocks[l - 1][0], 2 * blocks[l - 1][1]})) << "depth " << depth;
+    }
     EXPECT_EQ(level_blocks<3>({100, 8, 16}, -1, wavelet_step::synthesis),
               (std::vector<std::array<int, 3>>{{100, 8, 16}}));
     for (int depth : {0, 3}) EXPECT_TRUE(level_blocks<2>({8, 8}, depth, wavelet_step::analysis).empty());
