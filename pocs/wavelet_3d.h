@@ -12,8 +12,8 @@
 void dwt_level_3d(double* block, int bw, int bh, int bd, int n, const double* lo, const double* hi);
 void idwt_level_3d(double* block, int bw, int bh, int bd, int n, const double* lo, const double* hi);
 
-// −levels levels, each on the corner sub-volume left by the previous one; a
-// levels value of 0 or more leaves the volume unchanged.
+// levels: a negative count, −4 is four levels, each on the corner sub-volume
+// left by the previous one; 0 or more leaves the volume unchanged.
 void dwt_multilevel_3d(double* volume, int width, int height, int depth, int n, int levels);
 void idwt_multilevel_3d(double* volume, int width, int height, int depth, int n, int levels);
 

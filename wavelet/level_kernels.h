@@ -56,12 +56,12 @@ void transform_lines_across(double* image, std::size_t stride, int len, std::siz
 
 // The sides of each level's block in the order the levels run: the analysis
 // starts from the full sides and halves them (integer division) after every
-// level; the synthesis visits the same blocks in the reverse order. No level
-// for a depth of 0 or more.
+// level; the synthesis visits the same blocks in the reverse order. levels is
+// negative (−4 is four levels); 0 or more gives no level.
 template <std::size_t AXES>
-std::vector<std::array<int, AXES>> level_blocks(std::array<int, AXES> sides, int depth, wavelet_step step) {
+std::vector<std::array<int, AXES>> level_blocks(std::array<int, AXES> sides, int levels, wavelet_step step) {
     std::vector<std::array<int, AXES>> blocks;
-    for (int level = 0; level < -static_cast<long long>(depth); ++level) {
+    for (int level = 0; level < -static_cast<long long>(levels); ++level) {
         blocks.push_back(sides);
         for (int& s : sides) s /= 2;
     }
@@ -72,9 +72,9 @@ std::vector<std::array<int, AXES>> level_blocks(std::array<int, AXES> sides, int
 // The multi-level analysis of source into image (image itself, or an array
 // that it leaves unchanged), or the synthesis of image in place (source ==
 // image), with tiles of at most tile_limit values where a strip allows.
-void transform_multilevel_2d(const double* source, double* image, int width, int height, int n, int depth,
+void transform_multilevel_2d(const double* source, double* image, int width, int height, int n, int levels,
                              wavelet_step step, std::size_t tile_limit = TILE_DOUBLES);
 
 // dwt_multilevel_2d of source, with the coefficients in image and source left
 // as it is: the first level reads source in place of a copy of it.
-void dwt_multilevel_2d_from(const double* source, double* image, int width, int height, int n, int depth);
+void dwt_multilevel_2d_from(const double* source, double* image, int width, int height, int n, int levels);

@@ -13,11 +13,11 @@ namespace {
 
 // Levels on the corner sub-volumes, each through the plain line steps in the
 // order x, y, z for both directions.
-void plain_multilevel_3d(bool analysis, std::vector<double>& v, int w, int h, int d, int n, int depth) {
+void plain_multilevel_3d(bool analysis, std::vector<double>& v, int w, int h, int d, int n, int levels) {
     const wavelet_filters f = make_wavelet_filters(n);
-    const int levels = -depth;
-    for (int l = 0; l < levels; ++l) {
-        const int shift = analysis ? l : levels - 1 - l;
+    const int count = -levels;
+    for (int l = 0; l < count; ++l) {
+        const int shift = analysis ? l : count - 1 - l;
         const int bw = w >> shift, bh = h >> shift, bd = d >> shift;
         std::vector<double> block(static_cast<std::size_t>(bw) * bh * bd);
         for (int z = 0; z < bd; ++z)
@@ -90,7 +90,7 @@ TEST(Wavelet3d, LevelsMatchThePlainPassesBitForBit) {
 // 1040 × 2 × 8 are worked on in place in strips of 512, the last 32 wide.
 TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
     struct volume_case {
-        int w, h, d, n, depth;
+        int w, h, d, n, levels;
     };
     const std::size_t limits[] = {1, 64, TILE_DOUBLES, std::size_t{1} << 40, 640};
     for (const volume_case c :
@@ -99,18 +99,18 @@ TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
           volume_case{1040, 2, 8, 4, -1}}) {
         const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 22, 10.0);
         std::vector<double> coefficients = input, image = input;
-        plain_multilevel_3d(true, coefficients, c.w, c.h, c.d, c.n, c.depth);
-        plain_multilevel_3d(false, image, c.w, c.h, c.d, c.n, c.depth);
+        plain_multilevel_3d(true, coefficients, c.w, c.h, c.d, c.n, c.levels);
+        plain_multilevel_3d(false, image, c.w, c.h, c.d, c.n, c.levels);
         std::vector<double> multi = input;
-        dwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.depth);
+        dwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.levels);
         EXPECT_TRUE(same_bits(multi, coefficients)) << c.w << "x" << c.h << "x" << c.d;
         multi = input;
-        idwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.depth);
+        idwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.levels);
         EXPECT_TRUE(same_bits(multi, image)) << c.w << "x" << c.h << "x" << c.d;
         for (const std::size_t limit : limits)
             for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis}) {
                 std::vector<double> v = input;
-                transform_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.depth, step, limit);
+                transform_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.levels, step, limit);
                 EXPECT_TRUE(same_bits(v, step == wavelet_step::analysis ? coefficients : image))
                     << c.w << "x" << c.h << "x" << c.d << " limit " << limit;
             }
@@ -119,15 +119,15 @@ TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
 
 TEST(Wavelet3d, AnalysisThenSynthesisRestoresTheVolume) {
     struct volume_case {
-        int w, h, d, n, depth;
+        int w, h, d, n, levels;
     };
     for (const volume_case c : {volume_case{8, 8, 8, 4, -2}, volume_case{16, 8, 4, 4, -2}, volume_case{8, 8, 8, 20, -3},
                                 volume_case{16, 8, 4, 10, -1}}) {
         const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 5, 10.0);
         std::vector<double> v = input;
-        dwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.depth);
+        dwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.levels);
         EXPECT_GT(max_abs_difference(v, input), 1.0);
-        idwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.depth);
+        idwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.levels);
         EXPECT_LT(max_abs_difference(v, input), 10.0 * 1e-8) << c.w << "x" << c.h << "x" << c.d << " n " << c.n;
     }
 }

@@ -13,11 +13,11 @@
 namespace {
 
 // The multi-level analysis and synthesis built from the plain steps.
-void plain_multilevel_2d(bool analysis, std::vector<double>& image, int width, int height, int n, int depth) {
+void plain_multilevel_2d(bool analysis, std::vector<double>& image, int width, int height, int n, int levels) {
     const wavelet_filters f = make_wavelet_filters(n);
-    const int levels = -depth;
-    for (int l = 0; l < levels; ++l) {
-        const int shift = analysis ? l : levels - 1 - l;
+    const int count = -levels;
+    for (int l = 0; l < count; ++l) {
+        const int shift = analysis ? l : count - 1 - l;
         const int bw = width >> shift, bh = height >> shift;
         std::vector<double> block(static_cast<std::size_t>(bw) * bh);
         for (int y = 0; y < bh; ++y)
@@ -160,7 +160,7 @@ TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
 // Narrow or short sides meet the filter's length.
 TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
     struct size_case {
-        int width, height, n, depth;
+        int width, height, n, levels;
     };
     const std::size_t limits[] = {1, 256, TILE_DOUBLES, std::size_t{1} << 40, 4096, 128};
     for (const size_case c :
@@ -170,22 +170,22 @@ TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
         const std::vector<double> input =
             with_signed_zeros(random_values(static_cast<std::size_t>(c.width) * c.height, 11));
         std::vector<double> coefficients = input, image = input;
-        plain_multilevel_2d(true, coefficients, c.width, c.height, c.n, c.depth);
-        plain_multilevel_2d(false, image, c.width, c.height, c.n, c.depth);
+        plain_multilevel_2d(true, coefficients, c.width, c.height, c.n, c.levels);
+        plain_multilevel_2d(false, image, c.width, c.height, c.n, c.levels);
         std::vector<double> fast = input;
-        dwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
-        EXPECT_TRUE(same_bits(fast, coefficients)) << c.width << "x" << c.height << " depth " << c.depth;
+        dwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.levels);
+        EXPECT_TRUE(same_bits(fast, coefficients)) << c.width << "x" << c.height << " levels " << c.levels;
         fast = coefficients;
-        idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
+        idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.levels);
         std::vector<double> slow = coefficients;
-        plain_multilevel_2d(false, slow, c.width, c.height, c.n, c.depth);
-        EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
+        plain_multilevel_2d(false, slow, c.width, c.height, c.n, c.levels);
+        EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " levels " << c.levels;
         for (const std::size_t limit : limits) {
             std::vector<double> from(input.size(), 7.0), v = input;
-            transform_multilevel_2d(input.data(), from.data(), c.width, c.height, c.n, c.depth, wavelet_step::analysis,
+            transform_multilevel_2d(input.data(), from.data(), c.width, c.height, c.n, c.levels, wavelet_step::analysis,
                                     limit);
             EXPECT_TRUE(same_bits(from, coefficients)) << c.width << "x" << c.height << " limit " << limit;
-            transform_multilevel_2d(v.data(), v.data(), c.width, c.height, c.n, c.depth, wavelet_step::synthesis,
+            transform_multilevel_2d(v.data(), v.data(), c.width, c.height, c.n, c.levels, wavelet_step::synthesis,
                                     limit);
             EXPECT_TRUE(same_bits(v, image)) << c.width << "x" << c.height << " limit " << limit;
         }
@@ -280,44 +280,44 @@ TEST(WaveletLevelBlocks, AnalysisHalvesAndSynthesisRunsTheSameBlocksBackwards) {
     // Sides that the check accepts halve exactly at every level (96 and 160
     // are 3 and 5 times 2^5), so there each block of the synthesis is the
     // one before it doubled.
-    for (int depth = -1; depth >= -5; --depth) {
-        const std::vector<sides> blocks = level_blocks<2>({96, 160}, depth, wavelet_step::synthesis);
-        ASSERT_EQ(blocks.size(), static_cast<std::size_t>(-depth));
+    for (int levels = -1; levels >= -5; --levels) {
+        const std::vector<sides> blocks = level_blocks<2>({96, 160}, levels, wavelet_step::synthesis);
+        ASSERT_EQ(blocks.size(), static_cast<std::size_t>(-levels));
         EXPECT_EQ(blocks.back(), (sides{96, 160}));
         for (std::size_t l = 1; l < blocks.size(); ++l)
-            EXPECT_EQ(blocks[l], (sides{2 * blocks[l - 1][0], 2 * blocks[l - 1][1]})) << "depth " << depth;
+            EXPECT_EQ(blocks[l], (sides{2 * blocks[l - 1][0], 2 * blocks[l - 1][1]})) << "levels " << levels;
     }
     EXPECT_EQ(level_blocks<3>({100, 8, 16}, -1, wavelet_step::synthesis),
               (std::vector<std::array<int, 3>>{{100, 8, 16}}));
-    for (int depth : {0, 3}) EXPECT_TRUE(level_blocks<2>({8, 8}, depth, wavelet_step::analysis).empty());
+    for (int levels : {0, 3}) EXPECT_TRUE(level_blocks<2>({8, 8}, levels, wavelet_step::analysis).empty());
 }
 
 // The analysis that reads its first level from another image gives the in-place
 // coefficients and leaves that image alone.
 TEST(WaveletMultilevel2d, AnalysisFromASourceEqualsTheInPlaceOne) {
-    for (int depth : {-4, -1, 0}) {
+    for (int levels : {-4, -1, 0}) {
         const std::vector<double> source = random_values(48 * 32, 13);
         std::vector<double> in_place = source, coefficients(source.size(), 7.0);
-        dwt_multilevel_2d(in_place.data(), 48, 32, 4, depth);
-        dwt_multilevel_2d_from(source.data(), coefficients.data(), 48, 32, 4, depth);
-        EXPECT_TRUE(same_bits(coefficients, in_place)) << "depth " << depth;
+        dwt_multilevel_2d(in_place.data(), 48, 32, 4, levels);
+        dwt_multilevel_2d_from(source.data(), coefficients.data(), 48, 32, 4, levels);
+        EXPECT_TRUE(same_bits(coefficients, in_place)) << "levels " << levels;
         EXPECT_TRUE(same_bits(source, random_values(48 * 32, 13)));
     }
 }
 
 TEST(WaveletMultilevel2d, AnalysisThenSynthesisRestoresEveryFilterAndShape) {
     struct size_case {
-        int width, height, depth;
+        int width, height, levels;
     };
     for (const size_case c : {size_case{256, 256, -8}, size_case{256, 128, -3}, size_case{32, 64, -5}})
         for (int n : kFilterLengths) {
             const std::vector<double> input = random_values(static_cast<std::size_t>(c.width) * c.height, 3);
             std::vector<double> image = input;
-            dwt_multilevel_2d(image.data(), c.width, c.height, n, c.depth);
+            dwt_multilevel_2d(image.data(), c.width, c.height, n, c.levels);
             EXPECT_GT(max_abs_difference(image, input), 1.0);
-            idwt_multilevel_2d(image.data(), c.width, c.height, n, c.depth);
+            idwt_multilevel_2d(image.data(), c.width, c.height, n, c.levels);
             EXPECT_LT(max_abs_difference(image, input), 100.0 * 1e-8)
-                << c.width << "x" << c.height << " n " << n << " depth " << c.depth;
+                << c.width << "x" << c.height << " n " << n << " levels " << c.levels;
         }
 }
 
@@ -345,11 +345,11 @@ TEST(WaveletMultilevel2d, OneLevelLeavesTheApproximationInTheTopLeftQuarter) {
 
 TEST(WaveletMultilevel2d, DepthZeroOrMoreChangesNothing) {
     const std::vector<double> input = random_values(12 * 6, 5);
-    for (int depth : {0, 1, 7}) {
+    for (int levels : {0, 1, 7}) {
         std::vector<double> image = input;
-        dwt_multilevel_2d(image.data(), 12, 6, 4, depth);
+        dwt_multilevel_2d(image.data(), 12, 6, 4, levels);
         EXPECT_TRUE(same_bits(image, input));
-        idwt_multilevel_2d(image.data(), 12, 6, 4, depth);
+        idwt_multilevel_2d(image.data(), 12, 6, 4, levels);
         EXPECT_TRUE(same_bits(image, input));
     }
 }
