@@ -232,18 +232,39 @@ void synthesise_line(const double* x, double* out, int len, int n, const double*
     join_even_odd(even_out, odd_out, out, static_cast<std::size_t>(half));
 }
 
+// The n taps of analysis step j over lines of len places: places 2j, 2j + 1, …
+// wrapping past the end of the lines, each read at row(place).
+template <typename Row>
+void gather_analysis_taps(const double** taps, int n, int len, int j, Row row) {
+    int m = 2 * j;
+    for (int k = 0; k < n; ++k) {
+        taps[k] = row(m);
+        if (++m == len) m = 0;
+    }
+}
+
+// The n/2 taps of each half of synthesis step q over lines of 2·half places: a[t]
+// at place (q − t) mod half of the approximation, d[t] at the same place of
+// the detail, each read at row(place).
+template <typename Row>
+void gather_synthesis_taps(const double** a, const double** d, int n, int half, int q, Row row) {
+    int p = q;
+    for (int t = 0; 2 * t < n; ++t) {
+        a[t] = row(p);
+        d[t] = row(half + p);
+        if (--p < 0) p = half - 1;
+    }
+}
+
 // The analysis of every column of a block of len rows of count values (rows of
 // src ss apart) into the rows of dst (ds apart), running across the columns.
 void analyse_columns(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, std::size_t count, int n,
                      const double* lo, const double* hi) {
     const int half = len / 2;
     const double* taps[DAUB_ROW_LEN];
+    auto row = [&](int r) { return src + static_cast<std::size_t>(r) * ss; };
     for (int j = 0; j < half; ++j) {
-        int m = 2 * j;
-        for (int k = 0; k < n; ++k) {
-            taps[k] = src + static_cast<std::size_t>(m) * ss;
-            if (++m == len) m = 0;
-        }
+        gather_analysis_taps(taps, n, len, j, row);
         analysis_taps(taps, n, lo, hi, dst + static_cast<std::size_t>(j) * ds,
                       dst + static_cast<std::size_t>(half + j) * ds, count, nullptr);
     }
@@ -256,13 +277,9 @@ void synthesise_columns(const double* src, std::size_t ss, double* dst, std::siz
     const int half = len / 2;
     const double* a[DAUB_ROW_LEN / 2];
     const double* d[DAUB_ROW_LEN / 2];
+    auto row = [&](int r) { return src + static_cast<std::size_t>(r) * ss; };
     for (int q = 0; q < half; ++q) {
-        int p = q;
-        for (int t = 0; 2 * t < n; ++t) {
-            a[t] = src + static_cast<std::size_t>(p) * ss;
-            d[t] = src + static_cast<std::size_t>(half + p) * ss;
-            if (--p < 0) p = half - 1;
-        }
+        gather_synthesis_taps(a, d, n, half, q, row);
         synthesis_taps(a, d, n / 2, lo, hi, dst + static_cast<std::size_t>(2 * q) * ds,
                        dst + static_cast<std::size_t>(2 * q + 1) * ds, count, nullptr);
     }
@@ -353,6 +370,7 @@ void transform_lines_in_place(double* image, std::size_t stride, int len, std::s
         const std::size_t c = std::min(width, count - c0);
         auto place = [&](int r) { return image + c0 + static_cast<std::size_t>(r) * stride; };
         for (int r = 0; r < len; ++r) from[static_cast<std::size_t>(r)] = place(r);
+        auto read_at = [&](int r) { return from[static_cast<std::size_t>(r)]; };
         double* next_saved = save;
         auto keep = [&](int r) {
             std::memcpy(next_saved, place(r), c * sizeof(double));
@@ -370,11 +388,7 @@ void transform_lines_in_place(double* image, std::size_t stride, int len, std::s
             // 2j − half and 2j + 1 − half after step j.
             const double* taps[DAUB_ROW_LEN];
             for (int j = 0; j < half; ++j) {
-                int m = 2 * j;
-                for (int k = 0; k < n; ++k) {
-                    taps[k] = from[static_cast<std::size_t>(m)];
-                    if (++m == len) m = 0;
-                }
+                gather_analysis_taps(taps, n, len, j, read_at);
                 analysis_taps(taps, n, lo, hi, place(j), slot(j), c, nullptr);
                 for (int p = std::max(0, 2 * j - half); p <= 2 * j + 1 - half; ++p) send_home(p);
             }
@@ -391,12 +405,7 @@ void transform_lines_in_place(double* image, std::size_t stride, int len, std::s
             const double* a[DAUB_ROW_LEN / 2];
             const double* d[DAUB_ROW_LEN / 2];
             for (int q = half - 1; q >= 0; --q) {
-                int p = q;
-                for (int t = 0; 2 * t < n; ++t) {
-                    a[t] = from[static_cast<std::size_t>(p)];
-                    d[t] = from[static_cast<std::size_t>(half + p)];
-                    if (--p < 0) p = half - 1;
-                }
+                gather_synthesis_taps(a, d, n, half, q, read_at);
                 double* even = 2 * q < half ? place(2 * q) : slot(2 * q - half);
                 double* odd = 2 * q + 1 < half ? place(2 * q + 1) : slot(2 * q + 1 - half);
                 synthesis_taps(a, d, n / 2, lo, hi, even, odd, c, nullptr);
