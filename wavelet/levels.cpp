@@ -7,6 +7,9 @@
 // odd places, extended periodically, which turns every tap into a contiguous
 // read, and lines that lie side by side run across each other.
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -25,11 +28,32 @@ void check_line_length(int len) {
 // Doubles of work that analyse_line and synthesise_line need for a line of len.
 std::size_t line_work(int len, int n) { return 3 * static_cast<std::size_t>(len) + 2 * static_cast<std::size_t>(n); }
 
+#ifdef CSMRI_CHECK_OVERLAP
+// Ends the run when the two output ranges of a kernel call, count values each,
+// meet each other or the range of count values at any of the tap_count taps:
+// the kernels write their outputs through restrict pointers.
+void check_outputs_apart(const double* out0, const double* out1, const double* const* taps, int tap_count,
+                         std::size_t count) {
+    const std::uintptr_t bytes = count * sizeof(double);
+    auto meet = [&](const double* x, const double* y) {
+        const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(x), b = reinterpret_cast<std::uintptr_t>(y);
+        return count > 0 && a < b + bytes && b < a + bytes;
+    };
+    bool apart = !meet(out0, out1);
+    for (int k = 0; k < tap_count; ++k) apart = apart && !meet(out0, taps[k]) && !meet(out1, taps[k]);
+    if (!apart) {
+        std::fprintf(stderr, "wavelet kernel: an output range overlaps the other output or a tap range it reads\n");
+        std::abort();
+    }
+}
+#endif
+
 // The vector blocks of analysis_taps and synthesis_taps: eight outputs at a
 // time keep their sums in registers across the taps. With FETCH, each block
 // also asks for the two cache lines of `ahead` that it stands for when the
 // taps cover a line of 2·count values: over a whole call, the next line of a
 // row pass comes in while this one is worked on, instead of at its start.
+// Their outputs lie apart from what the taps read, as the kernels below state.
 template <bool FETCH>
 [[gnu::always_inline]] inline std::size_t analysis_blocks(const double* const* taps, int n, const double* lo,
                                                           const double* hi, double* __restrict a, double* __restrict d,
@@ -93,9 +117,16 @@ template <bool FETCH>
 
 // a[c] = Σ_k lo[k]·taps[k][c] and d[c] = Σ_k taps[k][c]·hi[k] for c < count,
 // each from +0.0 with k ascending. ahead, if not null, is fetched meanwhile.
+// The outputs may lie in the image the taps read (lines worked on in place,
+// whose places read again after they are written are saved first), but
+// [a, a + count) and [d, d + count) meet neither each other nor any
+// [taps[k], taps[k] + count). The sanitizer build checks it.
 CSMRI_CLONES("avx2", "default")
 void analysis_taps(const double* const* taps, int n, const double* lo, const double* hi, double* __restrict a,
                    double* __restrict d, std::size_t count, const double* ahead) {
+#ifdef CSMRI_CHECK_OVERLAP
+    check_outputs_apart(a, d, taps, n, count);
+#endif
     std::size_t c = ahead != nullptr ? analysis_blocks<true>(taps, n, lo, hi, a, d, count, ahead)
                                      : analysis_blocks<false>(taps, n, lo, hi, a, d, count, ahead);
     for (; c < count; ++c) {
@@ -112,9 +143,15 @@ void analysis_taps(const double* const* taps, int n, const double* lo, const dou
 
 // e[c] = Σ_t (lo[2t]·a[t][c] + d[t][c]·hi[2t]) and o[c] the same with the odd
 // taps, for c < count, each from +0.0 with t ascending; ahead as for the analysis.
+// As there, [e, e + count) and [o, o + count) meet neither each other nor any
+// range [a[t], a[t] + count) or [d[t], d[t] + count) that the call reads.
 CSMRI_CLONES("avx2", "default")
 void synthesis_taps(const double* const* a, const double* const* d, int taps, const double* lo, const double* hi,
                     double* __restrict e, double* __restrict o, std::size_t count, const double* ahead) {
+#ifdef CSMRI_CHECK_OVERLAP
+    check_outputs_apart(e, o, a, taps, count);
+    check_outputs_apart(e, o, d, taps, count);
+#endif
     std::size_t c = ahead != nullptr ? synthesis_blocks<true>(a, d, taps, lo, hi, e, o, count, ahead)
                                      : synthesis_blocks<false>(a, d, taps, lo, hi, e, o, count, ahead);
     for (; c < count; ++c) {
