@@ -49,6 +49,28 @@ struct level_scratch {
 void level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
                   const double* hi, wavelet_step step, bool rows_first, level_scratch& scratch);
 
+// How a level works on its lines across the rows: the whole block through the
+// tile between the two passes; or, pass by pass in the image itself, those
+// lines in strips of `strip` side by side, worked on in place or gathered into
+// the tile one strip at a time.
+enum class lines_path { whole_block, in_place, tile_strips };
+
+struct level_path {
+    lines_path lines;
+    std::size_t strip = 0;  // lines per strip; 0 for the whole block
+    bool operator==(const level_path&) const = default;
+};
+
+// The path of `count` lines of len side by side (transform_lines_across): in
+// place when the lines are at least as long as the filter, else through the
+// tile; the strips as wide as the tile limit allows.
+level_path lines_across_path(int len, std::size_t count, int n, wavelet_step step, std::size_t tile_limit);
+
+// The path of one level of the bw × bh region (level_region), whichever pass
+// comes first: the whole block when it fits the tile limit, else the path of
+// its bw columns of bh.
+level_path region_path(int bw, int bh, int n, wavelet_step step, std::size_t tile_limit);
+
 // The one-level step of every line of `count` lines side by side: line c holds
 // the len values image[c + t·stride], t < len. Each line is transformed in place.
 void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,

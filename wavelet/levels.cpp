@@ -387,18 +387,33 @@ std::size_t strip_lines_in_place(std::size_t count, std::size_t held, std::size_
 // The filter may not be longer than the line, so that the wrap is single.
 bool works_in_place(int len, int n) { return len >= n; }
 
-void transform_lines_in_place(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
-                              const double* hi, wavelet_step step, level_scratch& scratch) {
-    const int half = len / 2;
-    const bool analysis = step == wavelet_step::analysis;
+// What the tile holds of each line worked on in place: the ring's slots and the
+// saved places.
+struct in_place_hold {
+    int slots;
+    int saved;
+    std::size_t held() const { return static_cast<std::size_t>(slots + saved); }
+};
+
+in_place_hold in_place_holding(int len, int n, wavelet_step step) {
     // At most half/2 + 1 outputs wait at once (see the steps below).
+    const int half = len / 2;
     const int slots = half / 2 + 2;
     // Analysis: places 0 … n−3, and 0 itself, which step 0 reads and writes.
     // Synthesis: approximation place 0 (the same) and the last n/2 − 1 places
     // of both halves, which the last steps read again.
-    const int saved = analysis ? std::max(n - 2, 1) : n - 1;
-    const std::size_t held = static_cast<std::size_t>(slots + saved);
-    const std::size_t width = strip_lines_in_place(count, held, scratch.tile_limit);
+    const int saved = step == wavelet_step::analysis ? std::max(n - 2, 1) : n - 1;
+    return {slots, saved};
+}
+
+// The work in place, in strips of `width` lines.
+void transform_lines_in_place(double* image, std::size_t stride, int len, std::size_t count, std::size_t width, int n,
+                              const double* lo, const double* hi, wavelet_step step, level_scratch& scratch) {
+    const int half = len / 2;
+    const bool analysis = step == wavelet_step::analysis;
+    const in_place_hold hold = in_place_holding(len, n, step);
+    const int slots = hold.slots, saved = hold.saved;
+    const std::size_t held = hold.held();
     double* ring = scratch.tile.grown(held * width);
     double* save = ring + static_cast<std::size_t>(slots) * width;
     std::vector<const double*>& from = scratch.rows;  // where each place is read
@@ -462,16 +477,29 @@ double* scratch_values::grown(std::size_t count) {
     return values.get();
 }
 
+level_path lines_across_path(int len, std::size_t count, int n, wavelet_step step, std::size_t tile_limit) {
+    if (works_in_place(len, n))
+        return {lines_path::in_place, strip_lines_in_place(count, in_place_holding(len, n, step).held(), tile_limit)};
+    return {lines_path::tile_strips, strip_lines(count, static_cast<std::size_t>(len), tile_limit)};
+}
+
+level_path region_path(int bw, int bh, int n, wavelet_step step, std::size_t tile_limit) {
+    const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0;
+    if (bw > 0 && bh > 0 && w * static_cast<std::size_t>(bh) <= tile_limit) return {lines_path::whole_block, 0};
+    return lines_across_path(bh, w, n, step, tile_limit);
+}
+
 void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
                             const double* hi, wavelet_step step, level_scratch& scratch) {
     if (count == 0) return;
     check_line_length(len);
-    if (works_in_place(len, n)) {
-        transform_lines_in_place(image, stride, len, count, n, lo, hi, step, scratch);
+    const level_path path = lines_across_path(len, count, n, step, scratch.tile_limit);
+    if (path.lines == lines_path::in_place) {
+        transform_lines_in_place(image, stride, len, count, path.strip, n, lo, hi, step, scratch);
         return;
     }
     const std::size_t l = static_cast<std::size_t>(len), all = count;
-    const std::size_t strip = strip_lines(all, l, scratch.tile_limit);
+    const std::size_t strip = path.strip;
     double* tile = scratch.tile.grown(strip * l);
     for (std::size_t c0 = 0; c0 < all; c0 += strip) {
         const std::size_t c = std::min(strip, all - c0);
@@ -485,7 +513,7 @@ void transform_lines_across(double* image, std::size_t stride, int len, std::siz
 void level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
                   const double* hi, wavelet_step step, bool rows_first, level_scratch& scratch) {
     const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0;
-    const bool whole = bw > 0 && bh > 0 && w * static_cast<std::size_t>(bh) <= scratch.tile_limit;
+    const bool whole = region_path(bw, bh, n, step, scratch.tile_limit).lines == lines_path::whole_block;
     if (rows_first && whole) {
         double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
         transform_rows(source, stride, tile, w, bw, bh, n, lo, hi, step, scratch);
