@@ -1,4 +1,4 @@
-// Multi-level Daubechies analysis and synthesis (filter length 4, depth −4) of
+// Multi-level Daubechies analysis and synthesis (filter length 4, four levels) of
 // images from 256² to 4096² and of volumes up to the volume programs' 256³, with
 // the cost per element, next to one centred FFT of the default image; and the
 // cost per element of a large image or a volume against that of the 256² image,

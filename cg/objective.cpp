@@ -16,7 +16,7 @@ namespace {
 
 // The 4-tap Daubechies filter over four levels, in both terms.
 constexpr int CG_FILTER_LENGTH = 4;
-constexpr int CG_DEPTH = -4;
+constexpr int CG_LEVELS = -4;
 
 constexpr double WAVELET_SIGN_SMOOTHING = 1e-6;
 
@@ -44,7 +44,7 @@ cg_workspace make_cg_workspace(int width, int height) {
 void check_cg_sizes(int width, int height) {
     check_fft_length("width", width);
     check_fft_length("height", height);
-    check_mra_depth(CG_DEPTH, width, height);
+    check_mra_depth(CG_LEVELS, width, height);
 }
 
 namespace {
@@ -79,15 +79,15 @@ void compute_tv_magnitude(double* out, const double* u, int width, int height) {
 
 void compute_wavelet_sign(const double* x_re, const double* x_im, double* re, double* im, int width, int height) {
     const std::size_t n = element_count(width, height);
-    dwt_multilevel_2d_from(x_re, re, width, height, CG_FILTER_LENGTH, CG_DEPTH);
-    dwt_multilevel_2d_from(x_im, im, width, height, CG_FILTER_LENGTH, CG_DEPTH);
+    dwt_multilevel_2d_from(x_re, re, width, height, CG_FILTER_LENGTH, CG_LEVELS);
+    dwt_multilevel_2d_from(x_im, im, width, height, CG_FILTER_LENGTH, CG_LEVELS);
     for (std::size_t p = 0; p < n; ++p) {
         const double r = 1.0 / std::sqrt(re[p] * re[p] + im[p] * im[p] + WAVELET_SIGN_SMOOTHING);
         re[p] = r * re[p];
         im[p] = r * im[p];
     }
-    idwt_multilevel_2d(re, width, height, CG_FILTER_LENGTH, CG_DEPTH);
-    idwt_multilevel_2d(im, width, height, CG_FILTER_LENGTH, CG_DEPTH);
+    idwt_multilevel_2d(re, width, height, CG_FILTER_LENGTH, CG_LEVELS);
+    idwt_multilevel_2d(im, width, height, CG_FILTER_LENGTH, CG_LEVELS);
 }
 
 namespace {
@@ -249,8 +249,8 @@ double compute_objective(cg_workspace& work, const double* x_re, const double* x
     const bool tv_term = tv_weight != 0.0;
     if (wavelet_term) {
         // The analysis of x into c and d, as of copies of x (the first level reads x).
-        dwt_multilevel_2d_from(x_re, c, width, height, CG_FILTER_LENGTH, CG_DEPTH);
-        dwt_multilevel_2d_from(x_im, d, width, height, CG_FILTER_LENGTH, CG_DEPTH);
+        dwt_multilevel_2d_from(x_re, c, width, height, CG_FILTER_LENGTH, CG_LEVELS);
+        dwt_multilevel_2d_from(x_im, d, width, height, CG_FILTER_LENGTH, CG_LEVELS);
     }
     const objective_terms in{
         a, b, y_re, y_im, c, d, x_re, x_im, static_cast<std::size_t>(width), static_cast<std::size_t>(height)};

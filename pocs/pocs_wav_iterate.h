@@ -10,5 +10,5 @@ void pocs_wav_iterate(const recon_input& input);     // images
 void pocs_wav_iterate_3d(const recon_input& input);  // volumes
 
 // Ends the program, before anything is written, when the filter length is not
-// in the table or the depth asks for more levels than the sizes can take.
+// in the table or mra_depth asks for more levels than the sizes can take.
 void pocs_wav_check_params(const recon_params& params, bool volume);

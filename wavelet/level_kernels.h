@@ -7,6 +7,7 @@
 // scratch serves every level of a transform call.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -48,6 +49,28 @@ struct level_scratch {
 void level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
                   const double* hi, wavelet_step step, bool rows_first, level_scratch& scratch);
 
+// How a level works on its lines across the rows: the whole block through the
+// tile between the two passes; or, pass by pass in the image itself, those
+// lines in strips of `strip` side by side, worked on in place or gathered into
+// the tile one strip at a time.
+enum class lines_path { whole_block, in_place, tile_strips };
+
+struct level_path {
+    lines_path lines;
+    std::size_t strip = 0;  // lines per strip; 0 for the whole block
+    bool operator==(const level_path&) const = default;
+};
+
+// The path of `count` lines of len side by side (transform_lines_across): in
+// place when the lines are at least as long as the filter, else through the
+// tile; the strips as wide as the tile limit allows.
+level_path lines_across_path(int len, std::size_t count, int n, wavelet_step step, std::size_t tile_limit);
+
+// The path of one level of the bw × bh region (level_region), whichever pass
+// comes first: the whole block when it fits the tile limit, else the path of
+// its bw columns of bh.
+level_path region_path(int bw, int bh, int n, wavelet_step step, std::size_t tile_limit);
+
 // The one-level step of every line of `count` lines side by side: line c holds
 // the len values image[c + t·stride], t < len. Each line is transformed in place.
 void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
@@ -55,31 +78,25 @@ void transform_lines_across(double* image, std::size_t stride, int len, std::siz
 
 // The sides of each level's block in the order the levels run: the analysis
 // starts from the full sides and halves them (integer division) after every
-// level; the synthesis starts from the sides halved −depth−1 times and doubles
-// them after every level. No level for a depth of 0 or more.
+// level; the synthesis visits the same blocks in the reverse order. levels is
+// negative (−4 is four levels); 0 or more gives no level.
 template <std::size_t AXES>
-std::vector<std::array<int, AXES>> level_blocks(std::array<int, AXES> sides, int depth, wavelet_step step) {
+std::vector<std::array<int, AXES>> level_blocks(std::array<int, AXES> sides, int levels, wavelet_step step) {
     std::vector<std::array<int, AXES>> blocks;
-    for (int level = 0; level < -static_cast<long long>(depth); ++level) {
+    for (int level = 0; level < -static_cast<long long>(levels); ++level) {
         blocks.push_back(sides);
         for (int& s : sides) s /= 2;
     }
-    if (step == wavelet_step::synthesis && !blocks.empty()) {
-        blocks.front() = blocks.back();
-        for (std::size_t level = 1; level < blocks.size(); ++level) {
-            blocks[level] = blocks[level - 1];
-            for (int& s : blocks[level]) s *= 2;
-        }
-    }
+    if (step == wavelet_step::synthesis) std::reverse(blocks.begin(), blocks.end());
     return blocks;
 }
 
 // The multi-level analysis of source into image (image itself, or an array
 // that it leaves unchanged), or the synthesis of image in place (source ==
 // image), with tiles of at most tile_limit values where a strip allows.
-void transform_multilevel_2d(const double* source, double* image, int width, int height, int n, int depth,
+void transform_multilevel_2d(const double* source, double* image, int width, int height, int n, int levels,
                              wavelet_step step, std::size_t tile_limit = TILE_DOUBLES);
 
 // dwt_multilevel_2d of source, with the coefficients in image and source left
 // as it is: the first level reads source in place of a copy of it.
-void dwt_multilevel_2d_from(const double* source, double* image, int width, int height, int n, int depth);
+void dwt_multilevel_2d_from(const double* source, double* image, int width, int height, int n, int levels);

@@ -1,10 +1,15 @@
-// The one-level steps. Every output value is accumulated exactly as the
-// definition does it, tap by tap in ascending order from +0.0; the kernels only
-// reorder which outputs are worked on when, so that the loops over outputs are
+// The one-level steps. Every output value is the sum that the plain steps
+// (tests/wavelet/plain_wavelet.h) make over upsampled lines and modulo indices,
+// accumulated as they do, tap by tap in ascending order from +0.0, so that a
+// level gives the same bits whichever path it takes. The kernels only reorder
+// which outputs are worked on when, so that the loops over outputs are
 // independent and can use vector lanes: a line is first split into its even and
 // odd places, extended periodically, which turns every tap into a contiguous
 // read, and lines that lie side by side run across each other.
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,11 +28,32 @@ void check_line_length(int len) {
 // Doubles of work that analyse_line and synthesise_line need for a line of len.
 std::size_t line_work(int len, int n) { return 3 * static_cast<std::size_t>(len) + 2 * static_cast<std::size_t>(n); }
 
+#ifdef CSMRI_CHECK_OVERLAP
+// Ends the run when the two output ranges of a kernel call, count values each,
+// meet each other or the range of count values at any of the tap_count taps:
+// the kernels write their outputs through restrict pointers.
+void check_outputs_apart(const double* out0, const double* out1, const double* const* taps, int tap_count,
+                         std::size_t count) {
+    const std::uintptr_t bytes = count * sizeof(double);
+    auto meet = [&](const double* x, const double* y) {
+        const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(x), b = reinterpret_cast<std::uintptr_t>(y);
+        return count > 0 && a < b + bytes && b < a + bytes;
+    };
+    bool apart = !meet(out0, out1);
+    for (int k = 0; k < tap_count; ++k) apart = apart && !meet(out0, taps[k]) && !meet(out1, taps[k]);
+    if (!apart) {
+        std::fprintf(stderr, "wavelet kernel: an output range overlaps the other output or a tap range it reads\n");
+        std::abort();
+    }
+}
+#endif
+
 // The vector blocks of analysis_taps and synthesis_taps: eight outputs at a
 // time keep their sums in registers across the taps. With FETCH, each block
 // also asks for the two cache lines of `ahead` that it stands for when the
 // taps cover a line of 2·count values: over a whole call, the next line of a
 // row pass comes in while this one is worked on, instead of at its start.
+// Their outputs lie apart from what the taps read, as the kernels below state.
 template <bool FETCH>
 [[gnu::always_inline]] inline std::size_t analysis_blocks(const double* const* taps, int n, const double* lo,
                                                           const double* hi, double* __restrict a, double* __restrict d,
@@ -91,9 +117,16 @@ template <bool FETCH>
 
 // a[c] = Σ_k lo[k]·taps[k][c] and d[c] = Σ_k taps[k][c]·hi[k] for c < count,
 // each from +0.0 with k ascending. ahead, if not null, is fetched meanwhile.
+// The outputs may lie in the image the taps read (lines worked on in place,
+// whose places read again after they are written are saved first), but
+// [a, a + count) and [d, d + count) meet neither each other nor any
+// [taps[k], taps[k] + count). The sanitizer build checks it.
 CSMRI_CLONES("avx2", "default")
 void analysis_taps(const double* const* taps, int n, const double* lo, const double* hi, double* __restrict a,
                    double* __restrict d, std::size_t count, const double* ahead) {
+#ifdef CSMRI_CHECK_OVERLAP
+    check_outputs_apart(a, d, taps, n, count);
+#endif
     std::size_t c = ahead != nullptr ? analysis_blocks<true>(taps, n, lo, hi, a, d, count, ahead)
                                      : analysis_blocks<false>(taps, n, lo, hi, a, d, count, ahead);
     for (; c < count; ++c) {
@@ -110,9 +143,15 @@ void analysis_taps(const double* const* taps, int n, const double* lo, const dou
 
 // e[c] = Σ_t (lo[2t]·a[t][c] + d[t][c]·hi[2t]) and o[c] the same with the odd
 // taps, for c < count, each from +0.0 with t ascending; ahead as for the analysis.
+// As there, [e, e + count) and [o, o + count) meet neither each other nor any
+// range [a[t], a[t] + count) or [d[t], d[t] + count) that the call reads.
 CSMRI_CLONES("avx2", "default")
 void synthesis_taps(const double* const* a, const double* const* d, int taps, const double* lo, const double* hi,
                     double* __restrict e, double* __restrict o, std::size_t count, const double* ahead) {
+#ifdef CSMRI_CHECK_OVERLAP
+    check_outputs_apart(e, o, a, taps, count);
+    check_outputs_apart(e, o, d, taps, count);
+#endif
     std::size_t c = ahead != nullptr ? synthesis_blocks<true>(a, d, taps, lo, hi, e, o, count, ahead)
                                      : synthesis_blocks<false>(a, d, taps, lo, hi, e, o, count, ahead);
     for (; c < count; ++c) {
@@ -230,18 +269,39 @@ void synthesise_line(const double* x, double* out, int len, int n, const double*
     join_even_odd(even_out, odd_out, out, static_cast<std::size_t>(half));
 }
 
+// The n taps of analysis step j over lines of len places: places 2j, 2j + 1, …
+// wrapping past the end of the lines, each read at row(place).
+template <typename Row>
+void gather_analysis_taps(const double** taps, int n, int len, int j, Row row) {
+    int m = 2 * j;
+    for (int k = 0; k < n; ++k) {
+        taps[k] = row(m);
+        if (++m == len) m = 0;
+    }
+}
+
+// The n/2 taps of each half of synthesis step q over lines of 2·half places: a[t]
+// at place (q − t) mod half of the approximation, d[t] at the same place of
+// the detail, each read at row(place).
+template <typename Row>
+void gather_synthesis_taps(const double** a, const double** d, int n, int half, int q, Row row) {
+    int p = q;
+    for (int t = 0; 2 * t < n; ++t) {
+        a[t] = row(p);
+        d[t] = row(half + p);
+        if (--p < 0) p = half - 1;
+    }
+}
+
 // The analysis of every column of a block of len rows of count values (rows of
 // src ss apart) into the rows of dst (ds apart), running across the columns.
 void analyse_columns(const double* src, std::size_t ss, double* dst, std::size_t ds, int len, std::size_t count, int n,
                      const double* lo, const double* hi) {
     const int half = len / 2;
     const double* taps[DAUB_ROW_LEN];
+    auto row = [&](int r) { return src + static_cast<std::size_t>(r) * ss; };
     for (int j = 0; j < half; ++j) {
-        int m = 2 * j;
-        for (int k = 0; k < n; ++k) {
-            taps[k] = src + static_cast<std::size_t>(m) * ss;
-            if (++m == len) m = 0;
-        }
+        gather_analysis_taps(taps, n, len, j, row);
         analysis_taps(taps, n, lo, hi, dst + static_cast<std::size_t>(j) * ds,
                       dst + static_cast<std::size_t>(half + j) * ds, count, nullptr);
     }
@@ -254,13 +314,9 @@ void synthesise_columns(const double* src, std::size_t ss, double* dst, std::siz
     const int half = len / 2;
     const double* a[DAUB_ROW_LEN / 2];
     const double* d[DAUB_ROW_LEN / 2];
+    auto row = [&](int r) { return src + static_cast<std::size_t>(r) * ss; };
     for (int q = 0; q < half; ++q) {
-        int p = q;
-        for (int t = 0; 2 * t < n; ++t) {
-            a[t] = src + static_cast<std::size_t>(p) * ss;
-            d[t] = src + static_cast<std::size_t>(half + p) * ss;
-            if (--p < 0) p = half - 1;
-        }
+        gather_synthesis_taps(a, d, n, half, q, row);
         synthesis_taps(a, d, n / 2, lo, hi, dst + static_cast<std::size_t>(2 * q) * ds,
                        dst + static_cast<std::size_t>(2 * q + 1) * ds, count, nullptr);
     }
@@ -331,18 +387,33 @@ std::size_t strip_lines_in_place(std::size_t count, std::size_t held, std::size_
 // The filter may not be longer than the line, so that the wrap is single.
 bool works_in_place(int len, int n) { return len >= n; }
 
-void transform_lines_in_place(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
-                              const double* hi, wavelet_step step, level_scratch& scratch) {
-    const int half = len / 2;
-    const bool analysis = step == wavelet_step::analysis;
+// What the tile holds of each line worked on in place: the ring's slots and the
+// saved places.
+struct in_place_hold {
+    int slots;
+    int saved;
+    std::size_t held() const { return static_cast<std::size_t>(slots + saved); }
+};
+
+in_place_hold in_place_holding(int len, int n, wavelet_step step) {
     // At most half/2 + 1 outputs wait at once (see the steps below).
+    const int half = len / 2;
     const int slots = half / 2 + 2;
     // Analysis: places 0 … n−3, and 0 itself, which step 0 reads and writes.
     // Synthesis: approximation place 0 (the same) and the last n/2 − 1 places
     // of both halves, which the last steps read again.
-    const int saved = analysis ? std::max(n - 2, 1) : n - 1;
-    const std::size_t held = static_cast<std::size_t>(slots + saved);
-    const std::size_t width = strip_lines_in_place(count, held, scratch.tile_limit);
+    const int saved = step == wavelet_step::analysis ? std::max(n - 2, 1) : n - 1;
+    return {slots, saved};
+}
+
+// The work in place, in strips of `width` lines.
+void transform_lines_in_place(double* image, std::size_t stride, int len, std::size_t count, std::size_t width, int n,
+                              const double* lo, const double* hi, wavelet_step step, level_scratch& scratch) {
+    const int half = len / 2;
+    const bool analysis = step == wavelet_step::analysis;
+    const in_place_hold hold = in_place_holding(len, n, step);
+    const int slots = hold.slots, saved = hold.saved;
+    const std::size_t held = hold.held();
     double* ring = scratch.tile.grown(held * width);
     double* save = ring + static_cast<std::size_t>(slots) * width;
     std::vector<const double*>& from = scratch.rows;  // where each place is read
@@ -351,6 +422,7 @@ void transform_lines_in_place(double* image, std::size_t stride, int len, std::s
         const std::size_t c = std::min(width, count - c0);
         auto place = [&](int r) { return image + c0 + static_cast<std::size_t>(r) * stride; };
         for (int r = 0; r < len; ++r) from[static_cast<std::size_t>(r)] = place(r);
+        auto read_at = [&](int r) { return from[static_cast<std::size_t>(r)]; };
         double* next_saved = save;
         auto keep = [&](int r) {
             std::memcpy(next_saved, place(r), c * sizeof(double));
@@ -368,11 +440,7 @@ void transform_lines_in_place(double* image, std::size_t stride, int len, std::s
             // 2j − half and 2j + 1 − half after step j.
             const double* taps[DAUB_ROW_LEN];
             for (int j = 0; j < half; ++j) {
-                int m = 2 * j;
-                for (int k = 0; k < n; ++k) {
-                    taps[k] = from[static_cast<std::size_t>(m)];
-                    if (++m == len) m = 0;
-                }
+                gather_analysis_taps(taps, n, len, j, read_at);
                 analysis_taps(taps, n, lo, hi, place(j), slot(j), c, nullptr);
                 for (int p = std::max(0, 2 * j - half); p <= 2 * j + 1 - half; ++p) send_home(p);
             }
@@ -389,12 +457,7 @@ void transform_lines_in_place(double* image, std::size_t stride, int len, std::s
             const double* a[DAUB_ROW_LEN / 2];
             const double* d[DAUB_ROW_LEN / 2];
             for (int q = half - 1; q >= 0; --q) {
-                int p = q;
-                for (int t = 0; 2 * t < n; ++t) {
-                    a[t] = from[static_cast<std::size_t>(p)];
-                    d[t] = from[static_cast<std::size_t>(half + p)];
-                    if (--p < 0) p = half - 1;
-                }
+                gather_synthesis_taps(a, d, n, half, q, read_at);
                 double* even = 2 * q < half ? place(2 * q) : slot(2 * q - half);
                 double* odd = 2 * q + 1 < half ? place(2 * q + 1) : slot(2 * q + 1 - half);
                 synthesis_taps(a, d, n / 2, lo, hi, even, odd, c, nullptr);
@@ -414,16 +477,29 @@ double* scratch_values::grown(std::size_t count) {
     return values.get();
 }
 
+level_path lines_across_path(int len, std::size_t count, int n, wavelet_step step, std::size_t tile_limit) {
+    if (works_in_place(len, n))
+        return {lines_path::in_place, strip_lines_in_place(count, in_place_holding(len, n, step).held(), tile_limit)};
+    return {lines_path::tile_strips, strip_lines(count, static_cast<std::size_t>(len), tile_limit)};
+}
+
+level_path region_path(int bw, int bh, int n, wavelet_step step, std::size_t tile_limit) {
+    const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0;
+    if (bw > 0 && bh > 0 && w * static_cast<std::size_t>(bh) <= tile_limit) return {lines_path::whole_block, 0};
+    return lines_across_path(bh, w, n, step, tile_limit);
+}
+
 void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
                             const double* hi, wavelet_step step, level_scratch& scratch) {
     if (count == 0) return;
     check_line_length(len);
-    if (works_in_place(len, n)) {
-        transform_lines_in_place(image, stride, len, count, n, lo, hi, step, scratch);
+    const level_path path = lines_across_path(len, count, n, step, scratch.tile_limit);
+    if (path.lines == lines_path::in_place) {
+        transform_lines_in_place(image, stride, len, count, path.strip, n, lo, hi, step, scratch);
         return;
     }
     const std::size_t l = static_cast<std::size_t>(len), all = count;
-    const std::size_t strip = strip_lines(all, l, scratch.tile_limit);
+    const std::size_t strip = path.strip;
     double* tile = scratch.tile.grown(strip * l);
     for (std::size_t c0 = 0; c0 < all; c0 += strip) {
         const std::size_t c = std::min(strip, all - c0);
@@ -437,7 +513,7 @@ void transform_lines_across(double* image, std::size_t stride, int len, std::siz
 void level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
                   const double* hi, wavelet_step step, bool rows_first, level_scratch& scratch) {
     const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0;
-    const bool whole = bw > 0 && bh > 0 && w * static_cast<std::size_t>(bh) <= scratch.tile_limit;
+    const bool whole = region_path(bw, bh, n, step, scratch.tile_limit).lines == lines_path::whole_block;
     if (rows_first && whole) {
         double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
         transform_rows(source, stride, tile, w, bw, bh, n, lo, hi, step, scratch);

@@ -40,10 +40,11 @@ void idwt_level_1d(double* x, int len, int n, const double* lo, const double* hi
 void dwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi);
 void idwt_level_2d(double* block, int width, int height, int n, const double* lo, const double* hi);
 
-// −depth levels on the top-left block that still holds approximation
-// coefficients (Mallat layout); a depth of 0 or more leaves the image unchanged.
-void dwt_multilevel_2d(double* image, int width, int height, int n, int depth);
-void idwt_multilevel_2d(double* image, int width, int height, int n, int depth);
+// levels: a negative count, −4 is four levels, each on the top-left block that
+// still holds approximation coefficients (Mallat layout); 0 or more leaves the
+// image unchanged.
+void dwt_multilevel_2d(double* image, int width, int height, int n, int levels);
+void idwt_multilevel_2d(double* image, int width, int height, int n, int levels);
 
 // The checks of the wavelet image programs, made after the dialogue so that
 // nothing is written: the image has values, n is a table length, and every

@@ -34,8 +34,9 @@ std::vector<float> disc_fixture(int w, int h, int d = 1) {
 
 fs::path folder_with_fixture(int w, int h, int d = 1) { return folder_with("ref.img", disc_fixture(w, h, d)); }
 
-std::string wav_2d_answers(const std::string& depth, const std::string& iterations, const std::string& index = "4") {
-    return answers_of({"ref.img", "r", "32", "32", "0.3", "0.5", "0.05", index, depth, iterations});
+std::string wav_2d_answers(const std::string& mra_depth, const std::string& iterations,
+                           const std::string& index = "4") {
+    return answers_of({"ref.img", "r", "32", "32", "0.3", "0.5", "0.05", index, mra_depth, iterations});
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ TEST(PocsWavPrograms, UnusableWaveletParametersAreRefusedBeforeAnyOutput) {
 // One iteration in process, against the steps composed by hand: both parts
 // analysed before the maximum is taken, every band shrunk, both synthesised.
 TEST(PocsWavIterate, ShrinksTheCoarseBandWithTheDetails) {
-    const int w = 16, h = 16, n = 4, depth = -2;
+    const int w = 16, h = 16, n = 4, levels = -2;
     const std::size_t count = static_cast<std::size_t>(w) * h;
     std::vector<double> reference(count), re(count), im(count, 0.0);
     for (std::size_t i = 0; i < count; ++i) reference[i] = std::sin(0.37 * double(i)) + 0.002 * double(i % 7);
@@ -151,13 +152,13 @@ TEST(PocsWavIterate, ShrinksTheCoarseBandWithTheDetails) {
                             .height = h,
                             .threshold_ratio = 0.6,
                             .wavelet_index = n,
-                            .mra_depth = depth,
+                            .mra_depth = levels,
                             .iterations = 1};
 
     std::vector<double> er = re, ei = im;
     fft_2d_centred(-1, er.data(), ei.data(), w, h);
-    dwt_multilevel_2d(er.data(), w, h, n, depth);
-    dwt_multilevel_2d(ei.data(), w, h, n, depth);
+    dwt_multilevel_2d(er.data(), w, h, n, levels);
+    dwt_multilevel_2d(ei.data(), w, h, n, levels);
     const double t = find_max(er.data(), count) * p.threshold_ratio;
     bool coarse_below_t = false;  // the case must reach a coarse coefficient the threshold removes
     for (int y = 0; y < h / 4; ++y)
@@ -165,8 +166,8 @@ TEST(PocsWavIterate, ShrinksTheCoarseBandWithTheDetails) {
     ASSERT_TRUE(coarse_below_t);
     soft_threshold(er.data(), count, t);
     soft_threshold(ei.data(), count, t);
-    idwt_multilevel_2d(er.data(), w, h, n, depth);
-    idwt_multilevel_2d(ei.data(), w, h, n, depth);
+    idwt_multilevel_2d(er.data(), w, h, n, levels);
+    idwt_multilevel_2d(ei.data(), w, h, n, levels);
     const double r = compute_rmse(er.data(), reference.data(), count);
     fft_2d_centred(+1, er.data(), ei.data(), w, h);
     restore_measured(er.data(), ei.data(), re.data(), im.data(), count);

@@ -8,6 +8,30 @@
 #include "plain_wavelet.h"
 #include "test_values.h"
 
+namespace {
+
+// The paths that the tables' rows name: of the slices, then of the z lines.
+const level_path whole{lines_path::whole_block, 0};
+level_path in_place(std::size_t strip) { return {lines_path::in_place, strip}; }
+level_path strips(std::size_t strip) { return {lines_path::tile_strips, strip}; }
+
+}  // namespace
+
+// Found by the test library when it prints a level's paths.
+static void PrintTo(const level_path& p, std::ostream* os) {
+    if (p.lines == lines_path::whole_block)
+        *os << "whole block";
+    else
+        *os << (p.lines == lines_path::in_place ? "in place" : "through the tile") << ", strips of " << p.strip;
+}
+
+static void PrintTo(const level_3d_paths& p, std::ostream* os) {
+    *os << "slices: ";
+    PrintTo(p.slices, os);
+    *os << "; z lines: ";
+    PrintTo(p.z_lines, os);
+}
+
 TEST(Wavelet3d, HaarLevelOfSmallVolumesGivesTheKnownValues) {
     struct volume_case {
         int w, h, d;
@@ -33,13 +57,19 @@ TEST(Wavelet3d, HaarLevelOfSmallVolumesGivesTheKnownValues) {
 }
 
 // One level of contiguous blocks with unequal axes, lines shorter than the
-// filter among them, and a block wide enough for several strips of z lines.
+// filter among them, and a block wide enough for several strips of z lines;
+// each case names the paths it takes in both directions.
 TEST(Wavelet3d, LevelsMatchThePlainPassesBitForBit) {
     struct block_case {
         int w, h, d, n;
+        level_3d_paths paths;
     };
     for (const block_case c :
-         {block_case{6, 4, 8, 4}, block_case{2, 6, 4, 8}, block_case{10, 2, 2, 20}, block_case{1032, 2, 4, 6}}) {
+         {block_case{6, 4, 8, 4, {whole, in_place(24)}}, block_case{2, 6, 4, 8, {whole, strips(12)}},
+          block_case{10, 2, 2, 20, {whole, strips(20)}}, block_case{1032, 2, 4, 6, {whole, strips(2064)}}}) {
+        for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
+            EXPECT_EQ(level_3d_path(c.w, c.h, c.d, c.w, c.n, step, TILE_DOUBLES), c.paths)
+                << c.w << "x" << c.h << "x" << c.d << " n " << c.n;
         const wavelet_filters f = make_wavelet_filters(c.n);
         const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 21, 10.0);
         std::vector<double> fast = input, slow = input;
@@ -60,30 +90,99 @@ TEST(Wavelet3d, LevelsMatchThePlainPassesBitForBit) {
 // everywhere, and 640. At 640 the 1040 × 4 × 2 volume has strips of 512, 512
 // and 16 y lines worked on in place, and its z lines, shorter than the filter,
 // go through the tile 512 at a time, the last strip 64 wide; the z lines of
-// 1040 × 2 × 8 are worked on in place in strips of 512, the last 32 wide.
+// 1040 × 2 × 8 are worked on in place in strips of 512, the last 32 wide. Each
+// case names every pair of paths its levels take, in the order first taken:
+// limit by limit, the analysis then the synthesis, level by level.
 TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
     struct volume_case {
-        int w, h, d, n, depth;
+        int w, h, d, n, levels;
+        std::vector<level_3d_paths> paths;
     };
     const std::size_t limits[] = {1, 64, TILE_DOUBLES, std::size_t{1} << 40, 640};
-    for (const volume_case c :
-         {volume_case{16, 8, 4, 6, -2}, volume_case{8, 8, 8, 20, -3}, volume_case{12, 6, 20, 4, -1},
-          volume_case{4, 16, 8, 2, -2}, volume_case{1040, 4, 2, 4, -1}, volume_case{8, 12, 16, 4, -2},
-          volume_case{1040, 2, 8, 4, -1}}) {
+    for (const volume_case& c : {
+             volume_case{16,
+                         8,
+                         4,
+                         6,
+                         -2,
+                         {{in_place(8), strips(8)},
+                          {strips(8), strips(8)},
+                          {in_place(16), strips(128)},
+                          {whole, strips(8)},
+                          {whole, strips(128)}}},
+             volume_case{8,
+                         8,
+                         8,
+                         20,
+                         -3,
+                         {{strips(8), strips(8)},
+                          {strips(4), strips(4)},
+                          {strips(2), strips(2)},
+                          {whole, strips(64)},
+                          {whole, strips(4)},
+                          {whole, strips(2)}}},
+             volume_case{
+                 12, 6, 20, 4, -1, {{in_place(8), in_place(8)}, {in_place(12), in_place(72)}, {whole, in_place(72)}}},
+             volume_case{
+                 4,
+                 16,
+                 8,
+                 2,
+                 -2,
+                 {{in_place(4), in_place(8)}, {in_place(2), in_place(2)}, {whole, in_place(64)}, {whole, in_place(2)}}},
+             volume_case{1040,
+                         4,
+                         2,
+                         4,
+                         -1,
+                         {{in_place(8), strips(16)},
+                          {in_place(408), strips(512)},
+                          {in_place(336), strips(512)},
+                          {whole, strips(4160)},
+                          {in_place(512), strips(512)}}},
+             volume_case{8,
+                         12,
+                         16,
+                         4,
+                         -2,
+                         {{in_place(8), in_place(8)},
+                          {in_place(4), in_place(4)},
+                          {in_place(8), in_place(96)},
+                          {whole, in_place(4)},
+                          {whole, in_place(96)}}},
+             volume_case{1040,
+                         2,
+                         8,
+                         4,
+                         -1,
+                         {{strips(16), in_place(8)},
+                          {strips(512), in_place(336)},
+                          {strips(512), in_place(288)},
+                          {whole, in_place(2080)},
+                          {strips(512), in_place(512)}}},
+         }) {
+        std::vector<level_3d_paths> taken;
+        for (const std::size_t limit : limits)
+            for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
+                for (const auto& [bw, bh, bd] : level_blocks<3>({c.w, c.h, c.d}, c.levels, step)) {
+                    const level_3d_paths paths = level_3d_path(bw, bh, bd, c.w, c.n, step, limit);
+                    if (std::find(taken.begin(), taken.end(), paths) == taken.end()) taken.push_back(paths);
+                }
+        EXPECT_EQ(taken, c.paths) << c.w << "x" << c.h << "x" << c.d << " levels " << c.levels;
         const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 22, 10.0);
         std::vector<double> coefficients = input, image = input;
-        plain::multilevel(true, coefficients, c.w, c.h, c.d, c.n, c.depth, {0, 1, 2});
-        plain::multilevel(false, image, c.w, c.h, c.d, c.n, c.depth, {0, 1, 2});
+        plain::multilevel(true, coefficients, c.w, c.h, c.d, c.n, c.levels, {0, 1, 2});
+        plain::multilevel(false, image, c.w, c.h, c.d, c.n, c.levels, {0, 1, 2});
         std::vector<double> multi = input;
-        dwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.depth);
+        dwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.levels);
         EXPECT_TRUE(same_bits(multi, coefficients)) << c.w << "x" << c.h << "x" << c.d;
         multi = input;
-        idwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.depth);
+        idwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.levels);
         EXPECT_TRUE(same_bits(multi, image)) << c.w << "x" << c.h << "x" << c.d;
         for (const std::size_t limit : limits)
             for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis}) {
                 std::vector<double> v = input;
-                transform_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.depth, step, limit);
+                transform_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.levels, step, limit);
                 EXPECT_TRUE(same_bits(v, step == wavelet_step::analysis ? coefficients : image))
                     << c.w << "x" << c.h << "x" << c.d << " limit " << limit;
             }
@@ -92,15 +191,15 @@ TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
 
 TEST(Wavelet3d, AnalysisThenSynthesisRestoresTheVolume) {
     struct volume_case {
-        int w, h, d, n, depth;
+        int w, h, d, n, levels;
     };
     for (const volume_case c : {volume_case{8, 8, 8, 4, -2}, volume_case{16, 8, 4, 4, -2}, volume_case{8, 8, 8, 20, -3},
                                 volume_case{16, 8, 4, 10, -1}}) {
         const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 5, 10.0);
         std::vector<double> v = input;
-        dwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.depth);
+        dwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.levels);
         EXPECT_GT(max_abs_difference(v, input), 1.0);
-        idwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.depth);
+        idwt_multilevel_3d(v.data(), c.w, c.h, c.d, c.n, c.levels);
         EXPECT_LT(max_abs_difference(v, input), 10.0 * 1e-8) << c.w << "x" << c.h << "x" << c.d << " n " << c.n;
     }
 }

@@ -27,18 +27,18 @@ std::vector<float> smooth_fixture(int w, int h) {
 
 TEST(Dwt2dProgram, WritesTheCoefficientsAndTheImageSynthesisedFromThem) {
     struct run_case {
-        int w, h, n, depth;
+        int w, h, n, mra_depth;
     };
     for (const run_case c : {run_case{32, 16, 4, -1}, run_case{64, 32, 20, -4}, run_case{16, 16, 2, -4}}) {
         const std::vector<float> input = smooth_fixture(c.w, c.h);
         const program_run run =
             run_program("dwt2d",
                         answers_of({"in.img", "c.img", "r.img", std::to_string(c.w), std::to_string(c.h),
-                                    std::to_string(c.n), std::to_string(c.depth)}),
+                                    std::to_string(c.n), std::to_string(c.mra_depth)}),
                         folder_with("in.img", input));
         ASSERT_EQ(run.status, 0) << run.err;
         std::vector<double> coef = as_doubles(input);
-        dwt_multilevel_2d(coef.data(), c.w, c.h, c.n, c.depth);
+        dwt_multilevel_2d(coef.data(), c.w, c.h, c.n, c.mra_depth);
         EXPECT_EQ(read_f32_file(run.dir / "c.img"), as_floats(coef)) << "n " << c.n;
         const std::vector<float> recon = read_f32_file(run.dir / "r.img");
         ASSERT_EQ(recon.size(), input.size());

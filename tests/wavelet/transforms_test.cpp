@@ -23,7 +23,20 @@ std::vector<double> with_signed_zeros(std::vector<double> v) {
 
 const int kFilterLengths[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
 
+// The paths that the tables' rows name.
+const level_path whole{lines_path::whole_block, 0};
+level_path in_place(std::size_t strip) { return {lines_path::in_place, strip}; }
+level_path strips(std::size_t strip) { return {lines_path::tile_strips, strip}; }
+
 }  // namespace
+
+// Found by the test library when it prints a path.
+static void PrintTo(const level_path& p, std::ostream* os) {
+    if (p.lines == lines_path::whole_block)
+        *os << "whole block";
+    else
+        *os << (p.lines == lines_path::in_place ? "in place" : "through the tile") << ", strips of " << p.strip;
+}
 
 TEST(DaubTable, EveryRowIsAnOrthonormalLowPassFilterFollowedByZeros) {
     for (int n : kFilterLengths) {
@@ -103,12 +116,15 @@ TEST(WaveletLevel1dDeath, RefusesLinesOfOddOrTooShortLength) {
                 "^ Error : wavelet line length not even \\[1\\]\\.\n$");
 }
 
-// Non-square blocks, rows or columns shorter than the filter among them.
+// Non-square blocks, rows or columns shorter than the filter among them, each
+// through the tile whole.
 TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
     struct block_case {
         int w, h, n;
     };
     for (const block_case c : {block_case{8, 4, 6}, block_case{2, 6, 8}, block_case{12, 2, 20}, block_case{6, 10, 4}}) {
+        for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
+            EXPECT_EQ(region_path(c.w, c.h, c.n, step, TILE_DOUBLES), whole) << c.w << "x" << c.h << " n " << c.n;
         const wavelet_filters f = make_wavelet_filters(c.n);
         const std::vector<double> input = with_signed_zeros(random_values(c.w * c.h, 7));
         std::vector<double> fast = input, slow = input;
@@ -135,36 +151,55 @@ TEST(WaveletLevel2d, RowsThenColumnsOnNonSquareBlocks) {
 // filled or absent: at 4096, 1036 × 12 has strips of STRIP_LINES (512, 512,
 // 12), and 2056 × 4, whose columns are shorter than the filter, wider ones
 // (1024, 1024, 8); at 128, 1030 × 32 has strips narrower than STRIP_LINES
-// because of the tile's bound (in the analysis 336 three times, then 22).
-// Narrow or short sides meet the filter's length.
+// because of the tile's bound (in the analysis 336 three times, then 22, in
+// the synthesis 312). Narrow or short sides meet the filter's length. Each
+// case names every path its levels take, in the order first taken: limit by
+// limit, the analysis then the synthesis, level by level.
 TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
     struct size_case {
-        int width, height, n, depth;
+        int width, height, n, levels;
+        std::vector<level_path> paths;
     };
     const std::size_t limits[] = {1, 256, TILE_DOUBLES, std::size_t{1} << 40, 4096, 128};
-    for (const size_case c :
-         {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{8, 32, 4, -1}, size_case{48, 80, 4, -4},
-          size_case{4, 12, 8, -2}, size_case{1036, 12, 4, -2}, size_case{2056, 4, 8, -1}, size_case{4, 1100, 4, -2},
-          size_case{1030, 6, 2, -1}, size_case{1030, 32, 4, -1}}) {
+    for (const size_case& c : {
+             size_case{64, 32, 6, -3, {in_place(8), in_place(64), in_place(32), whole}},
+             size_case{16, 16, 20, -4, {strips(8), strips(4), strips(2), whole, strips(16)}},
+             size_case{8, 32, 4, -1, {in_place(8), whole}},
+             size_case{48, 80, 4, -4, {in_place(8), in_place(6), in_place(48), in_place(24), whole, in_place(12)}},
+             size_case{4, 12, 8, -2, {in_place(4), strips(2), whole}},
+             size_case{1036, 12, 4, -2, {in_place(8), in_place(512), whole}},
+             size_case{2056, 4, 8, -1, {strips(8), strips(512), whole, strips(1024)}},
+             size_case{4, 1100, 4, -2, {in_place(4), in_place(2), whole}},
+             size_case{1030, 6, 2, -1, {in_place(8), in_place(512), whole}},
+             size_case{1030, 32, 4, -1, {in_place(8), in_place(512), whole, in_place(336), in_place(312)}},
+         }) {
+        std::vector<level_path> taken;
+        for (const std::size_t limit : limits)
+            for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
+                for (const auto& [bw, bh] : level_blocks<2>({c.width, c.height}, c.levels, step)) {
+                    const level_path path = region_path(bw, bh, c.n, step, limit);
+                    if (std::find(taken.begin(), taken.end(), path) == taken.end()) taken.push_back(path);
+                }
+        EXPECT_EQ(taken, c.paths) << c.width << "x" << c.height << " levels " << c.levels;
         const std::vector<double> input =
             with_signed_zeros(random_values(static_cast<std::size_t>(c.width) * c.height, 11));
         std::vector<double> coefficients = input, image = input;
-        plain::multilevel(true, coefficients, c.width, c.height, 1, c.n, c.depth, {0, 1});
-        plain::multilevel(false, image, c.width, c.height, 1, c.n, c.depth, {1, 0});
+        plain::multilevel(true, coefficients, c.width, c.height, 1, c.n, c.levels, {0, 1});
+        plain::multilevel(false, image, c.width, c.height, 1, c.n, c.levels, {1, 0});
         std::vector<double> fast = input;
-        dwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
-        EXPECT_TRUE(same_bits(fast, coefficients)) << c.width << "x" << c.height << " depth " << c.depth;
+        dwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.levels);
+        EXPECT_TRUE(same_bits(fast, coefficients)) << c.width << "x" << c.height << " levels " << c.levels;
         fast = coefficients;
-        idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
+        idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.levels);
         std::vector<double> slow = coefficients;
-        plain::multilevel(false, slow, c.width, c.height, 1, c.n, c.depth, {1, 0});
-        EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
+        plain::multilevel(false, slow, c.width, c.height, 1, c.n, c.levels, {1, 0});
+        EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " levels " << c.levels;
         for (const std::size_t limit : limits) {
             std::vector<double> from(input.size(), 7.0), v = input;
-            transform_multilevel_2d(input.data(), from.data(), c.width, c.height, c.n, c.depth, wavelet_step::analysis,
+            transform_multilevel_2d(input.data(), from.data(), c.width, c.height, c.n, c.levels, wavelet_step::analysis,
                                     limit);
             EXPECT_TRUE(same_bits(from, coefficients)) << c.width << "x" << c.height << " limit " << limit;
-            transform_multilevel_2d(v.data(), v.data(), c.width, c.height, c.n, c.depth, wavelet_step::synthesis,
+            transform_multilevel_2d(v.data(), v.data(), c.width, c.height, c.n, c.levels, wavelet_step::synthesis,
                                     limit);
             EXPECT_TRUE(same_bits(v, image)) << c.width << "x" << c.height << " limit " << limit;
         }
@@ -173,16 +208,21 @@ TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
 
 // One level in either order and direction on a region inside a larger array,
 // rows a stride apart that is no power of two: the region becomes the block's
-// result and nothing outside it changes.
+// result and nothing outside it changes. Each case names the path it takes in
+// both directions.
 TEST(WaveletLevelRegion, WorksOnTheRegionInPlaceThroughItsStride) {
     struct region_case {
         int bw, bh, n;
         std::size_t limit;
+        level_path path;
     };
     const int stride = 1100, rows = 14;
-    for (const region_case c : {region_case{12, 10, 4, 1}, region_case{12, 10, 4, 4096}, region_case{1030, 6, 6, 1},
-                                region_case{1030, 6, 6, 4096}, region_case{2, 14, 20, 1}, region_case{6, 2, 8, 1}})
-        for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
+    for (const region_case c : {region_case{12, 10, 4, 1, in_place(8)}, region_case{12, 10, 4, 4096, whole},
+                                region_case{1030, 6, 6, 1, in_place(8)}, region_case{1030, 6, 6, 4096, in_place(512)},
+                                region_case{2, 14, 20, 1, strips(2)}, region_case{6, 2, 8, 1, strips(6)}})
+        for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis}) {
+            EXPECT_EQ(region_path(c.bw, c.bh, c.n, step, c.limit), c.path)
+                << c.bw << "x" << c.bh << " n " << c.n << " limit " << c.limit;
             for (const bool rows_first : {true, false}) {
                 const wavelet_filters f = make_wavelet_filters(c.n);
                 const std::vector<double> input = with_signed_zeros(random_values(stride * rows, 17));
@@ -207,24 +247,34 @@ TEST(WaveletLevelRegion, WorksOnTheRegionInPlaceThroughItsStride) {
                 EXPECT_TRUE(same_bits(v, expected)) << c.bw << "x" << c.bh << " n " << c.n << " limit " << c.limit
                                                     << (rows_first ? " rows first" : " columns first");
             }
+        }
 }
 
 // Lines side by side, in either direction: lines as long as the filter or
 // longer are worked on in place (with half the line odd among them, and the
-// filter as long as the line), shorter ones through the tile. At a limit of 1
-// every strip is one vector block wide (37 lines: four strips and a partial
-// one), at 640 some strips are wider, and the default takes all at once. The
-// values around the lines (the rows' tails and a row below) stay as they are.
+// filter as long as the line), shorter ones through the tile, as each case
+// names. At a limit of 1 every strip is one vector block wide (37 lines: four
+// strips and a partial one); at 640 and at the default one strip takes them
+// all. The values around the lines (the rows' tails and a row below) stay as
+// they are.
 TEST(WaveletLinesAcross, MatchTheStepOfEveryLineBitForBit) {
     struct lines_case {
         int len, n;
+        lines_path lines;
+    };
+    struct limit_case {
+        std::size_t limit, strip;
     };
     const int count = 37, stride = 45;
+    const lines_path tile = lines_path::tile_strips, own = lines_path::in_place;
     for (const lines_case c :
-         {lines_case{2, 2}, lines_case{4, 4}, lines_case{6, 4}, lines_case{8, 4}, lines_case{10, 6}, lines_case{20, 20},
-          lines_case{22, 20}, lines_case{12, 20}, lines_case{34, 2}, lines_case{64, 8}, lines_case{6, 8}})
+         {lines_case{2, 2, own}, lines_case{4, 4, own}, lines_case{6, 4, own}, lines_case{8, 4, own},
+          lines_case{10, 6, own}, lines_case{20, 20, own}, lines_case{22, 20, own}, lines_case{12, 20, tile},
+          lines_case{34, 2, own}, lines_case{64, 8, own}, lines_case{6, 8, tile}})
         for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis})
-            for (const std::size_t limit : {std::size_t{1}, std::size_t{640}, TILE_DOUBLES}) {
+            for (const auto [limit, strip] : {limit_case{1, 8}, limit_case{640, 37}, limit_case{TILE_DOUBLES, 37}}) {
+                EXPECT_EQ(lines_across_path(c.len, count, c.n, step, limit), (level_path{c.lines, strip}))
+                    << "len " << c.len << " n " << c.n << " limit " << limit;
                 const wavelet_filters f = make_wavelet_filters(c.n);
                 const std::vector<double> input =
                     with_signed_zeros(random_values(static_cast<std::size_t>(stride) * (c.len + 1), 19));
@@ -245,46 +295,58 @@ TEST(WaveletLinesAcross, MatchTheStepOfEveryLineBitForBit) {
             }
 }
 
-TEST(WaveletLevelBlocks, AnalysisHalvesAndSynthesisDoublesFromTheCoarsest) {
+TEST(WaveletLevelBlocks, AnalysisHalvesAndSynthesisRunsTheSameBlocksBackwards) {
     using sides = std::array<int, 2>;
     EXPECT_EQ(level_blocks<2>({100, 64}, -3, wavelet_step::analysis),
               (std::vector<sides>{{100, 64}, {50, 32}, {25, 16}}));
     EXPECT_EQ(level_blocks<2>({100, 64}, -3, wavelet_step::synthesis),
               (std::vector<sides>{{25, 16}, {50, 32}, {100, 64}}));
-    // A side not divisible by 2^(L−1): the synthesis visits other blocks.
+    // Sides that the depth check refuses (100 is not divisible by 2^3, and
+    // 8 meets an odd side): the blocks the analysis halves to, backwards,
+    // not the coarsest block doubled.
     EXPECT_EQ(level_blocks<3>({100, 8, 16}, -4, wavelet_step::synthesis),
-              (std::vector<std::array<int, 3>>{{12, 1, 2}, {24, 2, 4}, {48, 4, 8}, {96, 8, 16}}));
+              (std::vector<std::array<int, 3>>{{12, 1, 2}, {25, 2, 4}, {50, 4, 8}, {100, 8, 16}}));
+    // Sides that the check accepts halve exactly at every level (96 and 160
+    // are 3 and 5 times 2^5), so there each block of the synthesis is the
+    // one before it doubled.
+    for (int levels = -1; levels >= -5; --levels) {
+        const std::vector<sides> blocks = level_blocks<2>({96, 160}, levels, wavelet_step::synthesis);
+        ASSERT_EQ(blocks.size(), static_cast<std::size_t>(-levels));
+        EXPECT_EQ(blocks.back(), (sides{96, 160}));
+        for (std::size_t l = 1; l < blocks.size(); ++l)
+            EXPECT_EQ(blocks[l], (sides{2 * blocks[l - 1][0], 2 * blocks[l - 1][1]})) << "levels " << levels;
+    }
     EXPECT_EQ(level_blocks<3>({100, 8, 16}, -1, wavelet_step::synthesis),
               (std::vector<std::array<int, 3>>{{100, 8, 16}}));
-    for (int depth : {0, 3}) EXPECT_TRUE(level_blocks<2>({8, 8}, depth, wavelet_step::analysis).empty());
+    for (int levels : {0, 3}) EXPECT_TRUE(level_blocks<2>({8, 8}, levels, wavelet_step::analysis).empty());
 }
 
 // The analysis that reads its first level from another image gives the in-place
 // coefficients and leaves that image alone.
 TEST(WaveletMultilevel2d, AnalysisFromASourceEqualsTheInPlaceOne) {
-    for (int depth : {-4, -1, 0}) {
+    for (int levels : {-4, -1, 0}) {
         const std::vector<double> source = random_values(48 * 32, 13);
         std::vector<double> in_place = source, coefficients(source.size(), 7.0);
-        dwt_multilevel_2d(in_place.data(), 48, 32, 4, depth);
-        dwt_multilevel_2d_from(source.data(), coefficients.data(), 48, 32, 4, depth);
-        EXPECT_TRUE(same_bits(coefficients, in_place)) << "depth " << depth;
+        dwt_multilevel_2d(in_place.data(), 48, 32, 4, levels);
+        dwt_multilevel_2d_from(source.data(), coefficients.data(), 48, 32, 4, levels);
+        EXPECT_TRUE(same_bits(coefficients, in_place)) << "levels " << levels;
         EXPECT_TRUE(same_bits(source, random_values(48 * 32, 13)));
     }
 }
 
 TEST(WaveletMultilevel2d, AnalysisThenSynthesisRestoresEveryFilterAndShape) {
     struct size_case {
-        int width, height, depth;
+        int width, height, levels;
     };
     for (const size_case c : {size_case{256, 256, -8}, size_case{256, 128, -3}, size_case{32, 64, -5}})
         for (int n : kFilterLengths) {
             const std::vector<double> input = random_values(static_cast<std::size_t>(c.width) * c.height, 3);
             std::vector<double> image = input;
-            dwt_multilevel_2d(image.data(), c.width, c.height, n, c.depth);
+            dwt_multilevel_2d(image.data(), c.width, c.height, n, c.levels);
             EXPECT_GT(max_abs_difference(image, input), 1.0);
-            idwt_multilevel_2d(image.data(), c.width, c.height, n, c.depth);
+            idwt_multilevel_2d(image.data(), c.width, c.height, n, c.levels);
             EXPECT_LT(max_abs_difference(image, input), 100.0 * 1e-8)
-                << c.width << "x" << c.height << " n " << n << " depth " << c.depth;
+                << c.width << "x" << c.height << " n " << n << " levels " << c.levels;
         }
 }
 
@@ -312,11 +374,11 @@ TEST(WaveletMultilevel2d, OneLevelLeavesTheApproximationInTheTopLeftQuarter) {
 
 TEST(WaveletMultilevel2d, DepthZeroOrMoreChangesNothing) {
     const std::vector<double> input = random_values(12 * 6, 5);
-    for (int depth : {0, 1, 7}) {
+    for (int levels : {0, 1, 7}) {
         std::vector<double> image = input;
-        dwt_multilevel_2d(image.data(), 12, 6, 4, depth);
+        dwt_multilevel_2d(image.data(), 12, 6, 4, levels);
         EXPECT_TRUE(same_bits(image, input));
-        idwt_multilevel_2d(image.data(), 12, 6, 4, depth);
+        idwt_multilevel_2d(image.data(), 12, 6, 4, levels);
         EXPECT_TRUE(same_bits(image, input));
     }
 }
