@@ -84,6 +84,6 @@ static void BM_wavelet_placement_sweep(benchmark::State& state) {
 }
 BENCHMARK(BM_wavelet_placement_sweep)
     ->ArgNames({"n", "filter", "rounds"})
-    ->ArgsProduct({{512, 1024, 2048}, {4, 8}, {3}})
+    ->ArgsProduct({{512, 1024, 2048}, {4, 8}, {5}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
