@@ -71,6 +71,14 @@ level_path lines_across_path(int len, std::size_t count, int n, wavelet_step ste
 // its bw columns of bh.
 level_path region_path(int bw, int bh, int n, wavelet_step step, std::size_t tile_limit);
 
+// Grows the scratch once for the largest of the levels of blocks, before the
+// first runs. Grown level by level (the synthesis's levels grow), it would be
+// taken from the allocator several times a call, and once the blocks add up to
+// more than the allocator keeps, given back to the system and faulted in again
+// on every call: a multi-level synthesis then ran several times slower.
+void reserve_level_scratch(level_scratch& scratch, const std::vector<std::array<int, 2>>& blocks, int n,
+                           wavelet_step step);
+
 // The one-level step of every line of `count` lines side by side: line c holds
 // the len values image[c + t·stride], t < len. Each line is transformed in place.
 void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,

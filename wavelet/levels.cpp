@@ -489,6 +489,26 @@ level_path region_path(int bw, int bh, int n, wavelet_step step, std::size_t til
     return lines_across_path(bh, w, n, step, tile_limit);
 }
 
+void reserve_level_scratch(level_scratch& scratch, const std::vector<std::array<int, 2>>& blocks, int n,
+                           wavelet_step step) {
+    std::size_t tile = 0, work = 0, rows = 0;
+    for (const auto& [bw, bh] : blocks) {
+        const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0, h = bh > 0 ? static_cast<std::size_t>(bh) : 0;
+        const level_path path = region_path(bw, bh, n, step, scratch.tile_limit);
+        if (path.lines == lines_path::whole_block)
+            tile = std::max(tile, w * h);
+        else if (path.lines == lines_path::in_place)
+            tile = std::max(tile, in_place_holding(bh, n, step).held() * path.strip);
+        else
+            tile = std::max(tile, path.strip * h);
+        work = std::max(work, line_work(bw, n));
+        rows = std::max(rows, h);
+    }
+    scratch.tile.grown(tile);
+    scratch.work.grown(work);
+    scratch.rows.reserve(rows);
+}
+
 void transform_lines_across(double* image, std::size_t stride, int len, std::size_t count, int n, const double* lo,
                             const double* hi, wavelet_step step, level_scratch& scratch) {
     if (count == 0) return;

@@ -2,7 +2,8 @@
 #include "wavelet.h"
 
 // Each level works in place on the top-left region of the image that still holds
-// approximation coefficients, through one scratch for the whole call.
+// approximation coefficients, through one scratch for the whole call, sized for its largest level before
+// the first one runs.
 
 void transform_multilevel_2d(const double* source, double* image, int width, int height, int n, int levels,
                              wavelet_step step, std::size_t tile_limit) {
@@ -17,8 +18,10 @@ void transform_multilevel_2d(const double* source, double* image, int width, int
     scratch.tile_limit = tile_limit;
     const std::size_t stride = static_cast<std::size_t>(width);
     const bool analysis = step == wavelet_step::analysis;
+    const std::vector<std::array<int, 2>> blocks = level_blocks<2>({width, height}, levels, step);
+    reserve_level_scratch(scratch, blocks, n, step);
     const double* from = source;  // the first level reads source, the others the image
-    for (const auto& [bw, bh] : level_blocks<2>({width, height}, levels, step)) {
+    for (const auto& [bw, bh] : blocks) {
         level_region(from, image, stride, bw, bh, n, f.lo.data(), f.hi.data(), step, analysis, scratch);
         from = image;
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "level_kernels.h"
 #include "plain_wavelet.h"
@@ -204,6 +205,38 @@ TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
             EXPECT_TRUE(same_bits(v, image)) << c.width << "x" << c.height << " limit " << limit;
         }
     }
+}
+
+// The scratch reserved before the first level holds every level of the call:
+// none of them takes new memory, whichever path it goes (a level that did would
+// bring back the allocations of a growing synthesis on every call).
+TEST(WaveletMultilevel2d, ScratchReservedBeforeTheFirstLevelHoldsEveryLevel) {
+    struct size_case {
+        int width, height, n, levels;
+    };
+    for (const size_case& c : {size_case{64, 32, 6, -3}, size_case{16, 16, 20, -4}, size_case{48, 80, 4, -4},
+                               size_case{2056, 4, 8, -1}, size_case{1030, 32, 4, -1}, size_case{512, 512, 8, -4}})
+        for (const std::size_t limit : {std::size_t{1}, std::size_t{256}, TILE_DOUBLES, std::size_t{4096}})
+            for (const wavelet_step step : {wavelet_step::analysis, wavelet_step::synthesis}) {
+                const wavelet_filters f = make_wavelet_filters(c.n);
+                std::vector<double> image = random_values(static_cast<std::size_t>(c.width) * c.height, 5);
+                const auto blocks = level_blocks<2>({c.width, c.height}, c.levels, step);
+                level_scratch scratch;
+                scratch.tile_limit = limit;
+                reserve_level_scratch(scratch, blocks, c.n, step);
+                const double* tile = scratch.tile.values.get();
+                const double* work = scratch.work.values.get();
+                const std::size_t rows = scratch.rows.capacity();
+                for (const auto& [bw, bh] : blocks)
+                    level_region(image.data(), image.data(), static_cast<std::size_t>(c.width), bw, bh, c.n,
+                                 f.lo.data(), f.hi.data(), step, step == wavelet_step::analysis, scratch);
+                const std::string where = std::to_string(c.width) + "x" + std::to_string(c.height) + " limit " +
+                                          std::to_string(limit) +
+                                          (step == wavelet_step::analysis ? " analysis" : " synthesis");
+                EXPECT_EQ(scratch.tile.values.get(), tile) << where;
+                EXPECT_EQ(scratch.work.values.get(), work) << where;
+                EXPECT_EQ(scratch.rows.capacity(), rows) << where;
+            }
 }
 
 // One level in either order and direction on a region inside a larger array,
