@@ -18,6 +18,7 @@
 #include "core.h"
 #include "fft_block.h"
 #include "fft_blocking.h"
+#include "machine.h"
 #include "simd.h"
 
 using namespace fft_block;
@@ -63,14 +64,13 @@ void scatter_lanes(line_block b, double* re, double* im, const std::size_t* star
 }  // namespace
 
 fft_blocking choose_fft_blocking(bool unit_stride) {
-    constexpr std::size_t leaf_bytes = 1 << 14;  // a leaf and its neighbours stay in L1
     // Rows are read four at a time whatever the width, and eight keep the block of
     // the longest rows in L2; columns are read a run of `width` neighbours per row,
-    // so wide blocks make each cache line and page visited count (64 measured best
-    // from 128 to 4096 rows: wider ones leave L2).
-    const std::size_t width = unit_stride ? ROW_BLOCK : 64;
+    // so wide blocks make each cache line and page visited count.
+    const std::size_t width = unit_stride ? ROW_BLOCK : COLUMN_BLOCK;
+    // A leaf and its neighbours stay in L1.
     std::size_t leaf = 2;
-    while (2 * leaf * width * 2 * sizeof(double) <= leaf_bytes) leaf *= 2;
+    while (2 * leaf * width * 2 * sizeof(double) <= L1_BUDGET_BYTES) leaf *= 2;
     return {width, leaf};
 }
 
@@ -113,7 +113,7 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     // Padded so that elements a power of two apart do not all fall in the same cache
     // sets, the imaginary half one cache line further for the same reason.
     const std::size_t ld = most + LANES;
-    const std::size_t im_at = n * ld + 8;
+    const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
     // Left unset: every place a block reads is written by its gather first, but for
     // the lanes past the widest block, which the scatter of rows reads (and drops)
     // with the last lanes of a row; those are set to 0.0 once.
