@@ -102,6 +102,16 @@ fft_blocks choose_fft_blocks(std::size_t n, std::size_t stride, std::size_t widt
     return {fft_path::lane_by_lane, width, 1, 0, 0, false};
 }
 
+// Whether the starts of lines first … first + width − 1 (width ≥ 3) are
+// neighbours: each one past the one before, both within a row of inner lines,
+// which the block has a pair of unless the rows hold one line, and from the
+// last line of a row to the first of the next, where the block crosses rows.
+bool neighbour_starts(const centred_lines& lines, std::size_t first, std::size_t width) {
+    const std::size_t across = lines.outer_step - (lines.inner_count - 1) * lines.inner_step;
+    const bool crosses = first / lines.inner_count != (first + width - 1) / lines.inner_count;
+    return (lines.inner_count == 1 || lines.inner_step == 1) && (!crosses || across == 1);
+}
+
 bool same_way(const fft_blocks& a, const fft_blocks& b) {
     return a.path == b.path && a.width == b.width && a.gather_stages == b.gather_stages &&
            a.scatter_stages == b.scatter_stages && a.unrolled == b.unrolled;
@@ -116,14 +126,10 @@ fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lin
     const std::size_t line_count = lines.outer_count * lines.inner_count;
     const std::size_t most = widest_block(blocking);
     fft_pass_plan plan{{}, 0};
-    line_starts starts{lines};
     std::size_t line = 0;
     while (line_count - line >= LANES) {
         const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
-        const std::size_t first = starts.next();
-        bool adjacent = true;
-        for (std::size_t l = 1; l < width; ++l) adjacent = starts.next() == first + l && adjacent;
-        const fft_blocks b = choose_fft_blocks(n, stride, width, adjacent);
+        const fft_blocks b = choose_fft_blocks(n, stride, width, neighbour_starts(lines, line, width));
         if (!plan.blocks.empty() && same_way(plan.blocks.back(), b))
             ++plan.blocks.back().count;
         else
