@@ -115,6 +115,13 @@ void fft_1d(int dir, int n, double* re, double* im, const fft_tables& tables);
 struct centred_lines {
     std::size_t outer_count, outer_step, inner_count, inner_step;
 };
+// A pass as the multi-dimensional transforms run it: lines of `length` points
+// spaced by stride.
+struct centred_pass {
+    int length;
+    std::size_t stride;
+    centred_lines lines;
+};
 void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines);
 // The same pass reading its lines from (src_re, src_im) and writing them into
 // (re, im) at the same places: the bits of copying the source's lines into re

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core.h"
+#include "fft_plan.h"
 
 bool is_fft_length(long long n) { return n >= 1 && (n & (n - 1)) == 0; }
 
@@ -88,10 +89,15 @@ void fft_2d_centred(int dir, double* re, double* im, int width, int height) {
 
 void fft_2d_centred_from(int dir, const double* src_re, const double* src_im, double* re, double* im, int width,
                          int height) {
-    const std::size_t w = static_cast<std::size_t>(width);
-    const std::size_t h = static_cast<std::size_t>(height);
     check_fft_length("width", width);
     check_fft_length("height", height);
-    fft_centred_pass(dir, src_re, src_im, re, im, width, 1, {h, w, 1, 0});
-    fft_centred_pass(dir, re, im, height, w, {w, 1, 1, 0});
+    const std::array<centred_pass, 2> passes = fft_2d_passes(width, height);
+    fft_centred_pass(dir, src_re, src_im, re, im, passes[0].length, passes[0].stride, passes[0].lines);
+    fft_centred_pass(dir, re, im, passes[1].length, passes[1].stride, passes[1].lines);
+}
+
+std::array<centred_pass, 2> fft_2d_passes(int width, int height) {
+    const std::size_t w = static_cast<std::size_t>(width);
+    const std::size_t h = static_cast<std::size_t>(height);
+    return {centred_pass{width, 1, {h, w, 1, 0}}, centred_pass{height, w, {w, 1, 1, 0}}};
 }

@@ -17,7 +17,8 @@
 
 #include "core.h"
 #include "fft_block.h"
-#include "fft_blocking.h"
+#include "fft_plan.h"
+#include "machine.h"
 #include "simd.h"
 
 using namespace fft_block;
@@ -63,15 +64,80 @@ void scatter_lanes(line_block b, double* re, double* im, const std::size_t* star
 }  // namespace
 
 fft_blocking choose_fft_blocking(bool unit_stride) {
-    constexpr std::size_t leaf_bytes = 1 << 14;  // a leaf and its neighbours stay in L1
     // Rows are read four at a time whatever the width, and eight keep the block of
     // the longest rows in L2; columns are read a run of `width` neighbours per row,
-    // so wide blocks make each cache line and page visited count (64 measured best
-    // from 128 to 4096 rows: wider ones leave L2).
-    const std::size_t width = unit_stride ? ROW_BLOCK : 64;
+    // so wide blocks make each cache line and page visited count.
+    const std::size_t width = unit_stride ? ROW_BLOCK : COLUMN_BLOCK;
+    // A leaf and its neighbours stay in L1.
     std::size_t leaf = 2;
-    while (2 * leaf * width * 2 * sizeof(double) <= leaf_bytes) leaf *= 2;
+    while (2 * leaf * width * 2 * sizeof(double) <= L1_BUDGET_BYTES) leaf *= 2;
     return {width, leaf};
+}
+
+namespace {
+
+// The widest block of a grouping, in whole vectors.
+std::size_t widest_block(const fft_blocking& blocking) { return std::max(LANES, blocking.width / LANES * LANES); }
+
+// The starts of a pass's lines in order, inner index fastest.
+struct line_starts {
+    const centred_lines& lines;
+    std::size_t outer = 0, inner = 0;
+    std::size_t next() {
+        const std::size_t start = outer * lines.outer_step + inner * lines.inner_step;
+        if (++inner == lines.inner_count) inner = 0, ++outer;
+        return start;
+    }
+};
+
+// The way of one block of `width` lines of n points, whose starts are
+// neighbours or not. The gathers and scatters that do stages on the way need
+// n ≥ 8; with an odd number of stages the gather of rows does the first, and
+// pairs of stages follow.
+fft_blocks choose_fft_blocks(std::size_t n, std::size_t stride, std::size_t width, bool adjacent) {
+    const int odd = odd_stage_count(n) ? 1 : 0;
+    if (stride == 1 && n >= 8) return {fft_path::rows, width, 1, odd, 0, width == ROW_BLOCK};
+    if (adjacent && n >= 8) return {fft_path::runs, width, 1, 2, 2 - odd, false};
+    if (adjacent) return {fft_path::runs, width, 1, 0, 0, false};
+    return {fft_path::lane_by_lane, width, 1, 0, 0, false};
+}
+
+// Whether the starts of lines first … first + width − 1 (width ≥ 3) are
+// neighbours: each one past the one before, both within a row of inner lines,
+// which the block has a pair of unless the rows hold one line, and from the
+// last line of a row to the first of the next, where the block crosses rows.
+bool neighbour_starts(const centred_lines& lines, std::size_t first, std::size_t width) {
+    const std::size_t across = lines.outer_step - (lines.inner_count - 1) * lines.inner_step;
+    const bool crosses = first / lines.inner_count != (first + width - 1) / lines.inner_count;
+    return (lines.inner_count == 1 || lines.inner_step == 1) && (!crosses || across == 1);
+}
+
+bool same_way(const fft_blocks& a, const fft_blocks& b) {
+    return a.path == b.path && a.width == b.width && a.gather_stages == b.gather_stages &&
+           a.scatter_stages == b.scatter_stages && a.unrolled == b.unrolled;
+}
+
+}  // namespace
+
+// Blocks as wide as the grouping allows while LANES lines remain, the last
+// narrower; the lines left after them one by one.
+fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
+                            const fft_blocking& blocking) {
+    const std::size_t line_count = lines.outer_count * lines.inner_count;
+    const std::size_t most = widest_block(blocking);
+    fft_pass_plan plan{{}, 0};
+    std::size_t line = 0;
+    while (line_count - line >= LANES) {
+        const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
+        const fft_blocks b = choose_fft_blocks(n, stride, width, neighbour_starts(lines, line, width));
+        if (!plan.blocks.empty() && same_way(plan.blocks.back(), b))
+            ++plan.blocks.back().count;
+        else
+            plan.blocks.push_back(b);
+        line += width;
+    }
+    plan.left = line_count - line;
+    return plan;
 }
 
 void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines) {
@@ -91,14 +157,7 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     const fft_tables tables = make_fft_tables(length);
     const std::size_t n = static_cast<std::size_t>(length);
     const std::size_t half = n / 2;
-    const std::size_t line_count = lines.outer_count * lines.inner_count;
-    // The starts of the lines in order, inner index fastest.
-    std::size_t outer = 0, inner = 0;
-    auto next_start = [&] {
-        const std::size_t start = outer * lines.outer_step + inner * lines.inner_step;
-        if (++inner == lines.inner_count) inner = 0, ++outer;
-        return start;
-    };
+    const fft_pass_plan plan = plan_fft_pass(n, stride, lines, blocking);
     // Halves exchanged on the way in and out: the centre element goes to 0 and back.
     std::vector<std::size_t> exchanged(n);
     for (std::size_t k = 0; k < n; ++k) exchanged[k] = ((k + half) & (n - 1)) * stride;
@@ -107,64 +166,64 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     const twiddles t{ws.data(), tables.cos_tbl.data()};
     const bool scale = dir == -1;
     const double inverse_n = 1.0 / static_cast<double>(n);
-    const bool odd_stages = odd_stage_count(n);
 
-    const std::size_t most = std::max(LANES, blocking.width / LANES * LANES);
+    const std::size_t most = widest_block(blocking);
     // Padded so that elements a power of two apart do not all fall in the same cache
     // sets, the imaginary half one cache line further for the same reason.
     const std::size_t ld = most + LANES;
-    const std::size_t im_at = n * ld + 8;
+    const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
     // Left unset: every place a block reads is written by its gather first, but for
     // the lanes past the widest block, which the scatter of rows reads (and drops)
     // with the last lanes of a row; those are set to 0.0 once.
     const std::unique_ptr<double[]> scratch = alloc_scratch(im_at + n * ld);
-    const std::size_t widest = std::min(most, line_count / LANES * LANES);
+    const std::size_t widest = plan.blocks.empty() ? 0 : plan.blocks.front().width;
     for (std::size_t k = 0; k < n; ++k) {
         std::fill(scratch.get() + k * ld + widest, scratch.get() + (k + 1) * ld, 0.0);
         std::fill(scratch.get() + im_at + k * ld + widest, scratch.get() + im_at + (k + 1) * ld, 0.0);
     }
+    line_starts starts_of{lines};
     std::vector<std::size_t> starts(most);
-    std::size_t line = 0;
-    while (line_count - line >= LANES) {
-        const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
-        const line_block b{scratch.get(), scratch.get() + im_at, ld, width};
-        bool adjacent = true;
-        for (std::size_t l = 0; l < width; ++l) {
-            starts[l] = next_start();
-            adjacent = adjacent && starts[l] == starts[0] + l;
+    for (const fft_blocks& group : plan.blocks)
+        for (std::size_t count = 0; count < group.count; ++count) {
+            const line_block b{scratch.get(), scratch.get() + im_at, ld, group.width};
+            for (std::size_t l = 0; l < group.width; ++l) starts[l] = starts_of.next();
+            const fused_stages fused{group.gather_stages, group.scatter_stages != 0};
+            switch (group.path) {
+                case fft_path::rows:
+                    if (group.gather_stages == 1)
+                        gather_rows_first_stage(b, src_re, src_im, starts.data(), n, t);
+                    else
+                        gather_rows(b, src_re, src_im, starts.data(), n);
+                    if (group.unrolled)
+                        transform_row_block(b, n, blocking.leaf, t, fused);
+                    else
+                        transform_block(b, n, blocking.leaf, t, fused);
+                    scatter_rows(b, re, im, starts.data(), n, tables.bitrev.data(), scale, inverse_n);
+                    break;
+                case fft_path::runs:
+                    if (group.gather_stages == 2)
+                        gather_runs_first_pair(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n, t);
+                    else
+                        gather_runs(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n);
+                    transform_block(b, n, blocking.leaf, t, fused);
+                    if (group.scatter_stages != 0)
+                        scatter_runs_last(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(),
+                                          t, scale, inverse_n);
+                    else
+                        scatter_runs(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(),
+                                     scale, inverse_n);
+                    break;
+                case fft_path::lane_by_lane:
+                    gather_lanes(b, src_re, src_im, starts.data(), exchanged.data(), n);
+                    transform_block(b, n, blocking.leaf, t, fused);
+                    scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale,
+                                  inverse_n);
+                    break;
+            }
         }
-        if (stride == 1 && n >= 8) {
-            // With an odd number of stages the gather does the first, and pairs of stages follow.
-            const fused_stages fused{odd_stages ? 1 : 0, false};
-            if (odd_stages)
-                gather_rows_first_stage(b, src_re, src_im, starts.data(), n, t);
-            else
-                gather_rows(b, src_re, src_im, starts.data(), n);
-            if (width == ROW_BLOCK)
-                transform_row_block(b, n, blocking.leaf, t, fused);
-            else
-                transform_block(b, n, blocking.leaf, t, fused);
-            scatter_rows(b, re, im, starts.data(), n, tables.bitrev.data(), scale, inverse_n);
-        } else if (adjacent && n >= 8) {
-            gather_runs_first_pair(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n, t);
-            transform_block(b, n, blocking.leaf, t, {2, true});
-            scatter_runs_last(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), t, scale,
-                              inverse_n);
-        } else if (adjacent) {
-            gather_runs(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n);
-            transform_block(b, n, blocking.leaf, t, {0, false});
-            scatter_runs(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(), scale,
-                         inverse_n);
-        } else {
-            gather_lanes(b, src_re, src_im, starts.data(), exchanged.data(), n);
-            transform_block(b, n, blocking.leaf, t, {0, false});
-            scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale, inverse_n);
-        }
-        line += width;
-    }
     std::vector<double> line_re(n), line_im(n);
-    for (; line < line_count; ++line) {
-        const std::size_t start = next_start();
+    for (std::size_t line = 0; line < plan.left; ++line) {
+        const std::size_t start = starts_of.next();
         for (std::size_t k = 0; k < n; ++k) {
             line_re[k] = src_re[start + exchanged[k]];
             line_im[k] = src_im[start + exchanged[k]];

@@ -5,16 +5,16 @@
 #include <cstring>
 
 #include "fft_block.h"
+#include "machine.h"
 
 namespace fft_block {
 
 // Lines whose starts are neighbours (columns): element k of every line is one run
-// of `width` values, copied whole. The rows of later elements are fetched ahead,
-// for they lie a page or more apart and no hardware prefetcher follows them.
-constexpr std::size_t FETCH_AHEAD = 8;
-
+// of `width` values, copied whole. The rows of later elements are fetched
+// FETCH_AHEAD rows ahead, for they lie a page or more apart and no hardware
+// prefetcher follows them; one fetch for each cache line of a run.
 FFT_INLINE void fetch_run(const double* p, std::size_t width, int write) {
-    for (std::size_t v = 0; v < width; v += 8) {
+    for (std::size_t v = 0; v < width; v += CACHE_LINE_BYTES / sizeof(double)) {
         if (write != 0)
             __builtin_prefetch(p + v, 1);
         else

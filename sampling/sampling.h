@@ -2,6 +2,7 @@
 // image or volume into a kspace_sampling.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "core.h"
@@ -9,6 +10,8 @@
 // Centred 3-D transform, origin and zero frequency at (W/2, H/2, D/2); passes
 // x, y, z in both directions; the inverse divides by each axis in its pass.
 void fft_3d_centred(int dir, double* re, double* im, int width, int height, int depth);
+// Its passes in order: x, y, z.
+std::array<centred_pass, 3> fft_3d_passes(int width, int height, int depth);
 
 // The four arrays a sampler fills, owned by the program's main routine.
 struct kspace_sampling {

@@ -14,16 +14,9 @@
 #include <vector>
 
 #include "core.h"
+#include "machine.h"
 
 enum class wavelet_step { analysis, synthesis };
-
-// The most values a tile holds (512 KiB, about half the second-level cache),
-// unless a strip of long lines takes STRIP_LINES of them side by side (4 KiB,
-// a page of each line); such a tile holds at most STRIP_TILE_FACTOR times as
-// many (16 MiB), else its strip is narrower.
-constexpr std::size_t TILE_DOUBLES = 65536;
-constexpr std::size_t STRIP_LINES = 512;
-constexpr std::size_t STRIP_TILE_FACTOR = 32;
 
 // Values that every step writes before it reads them, so they are not set
 // when allocated; grown to what the largest level needs, never shrunk.

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
-#include <tuple>
 
 #include "core.h"
-#include "fft_blocking.h"
+#include "fft_plan.h"
 #include "sampling.h"
 
 namespace {
@@ -87,6 +87,42 @@ std::vector<double> ramp(std::size_t n, double scale) {
     for (std::size_t i = 0; i < n; ++i)
         v[i] = std::sin(static_cast<double>(i) * scale) + 0.001 * static_cast<double>(i % 7);
     return v;
+}
+
+// A pass's plan in words: each run of blocks as "<way> <width>", "×<count>" when
+// more than one, and in brackets "unrolled" for the kernel compiled for its
+// width, "k in" and "k out" for the k stages that the gather does on the way in
+// and the scatter on the way out; then the lines left.
+std::string plan_text(const fft_pass_plan& plan) {
+    static const char* const ways[] = {"rows", "runs", "lanes"};
+    static const char* const gathered[] = {"", "1 in", "2 in"};
+    static const char* const scattered[] = {"", "1 out", "2 out"};
+    std::vector<std::string> parts;
+    for (const fft_blocks& b : plan.blocks) {
+        std::string part = ways[static_cast<int>(b.path)];
+        part.append(" ").append(std::to_string(b.width));
+        if (b.count > 1) part.append(" ×").append(std::to_string(b.count));
+        std::vector<std::string> notes;
+        for (const char* note : {b.unrolled ? "unrolled" : "", gathered[b.gather_stages], scattered[b.scatter_stages]})
+            if (*note != '\0') notes.emplace_back(note);
+        for (std::size_t k = 0; k < notes.size(); ++k) part.append(k == 0 ? " (" : ", ").append(notes[k]);
+        if (!notes.empty()) part.append(")");
+        parts.push_back(part);
+    }
+    if (plan.left > 0) parts.push_back(std::to_string(plan.left).append(" left"));
+    std::string text;
+    for (std::size_t k = 0; k < parts.size(); ++k) text.append(k == 0 ? "" : ", ").append(parts[k]);
+    return text;
+}
+
+// The plans of the passes of a transform, with the grouping each pass chooses.
+template <std::size_t N>
+std::array<std::string, N> pass_texts(const std::array<centred_pass, N>& passes) {
+    std::array<std::string, N> texts;
+    for (std::size_t p = 0; p < N; ++p)
+        texts[p] = plan_text(plan_fft_pass(static_cast<std::size_t>(passes[p].length), passes[p].stride,
+                                           passes[p].lines, choose_fft_blocking(passes[p].stride == 1)));
+    return texts;
 }
 
 TEST(FftTables, LengthEightAsWrittenOut) {
@@ -189,9 +225,25 @@ TEST(FftCentred, LengthTwoSwapsHalvesAroundTheSumAndDifference) {
     EXPECT_EQ(re[1], 7.0);
 }
 
+// Each size with the plans of its row pass and its column pass.
 TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
-    for (auto [w, h] : {std::pair{32, 16}, std::pair{1, 8}, std::pair{64, 64}, std::pair{8, 1}, std::pair{2, 128},
-                        std::pair{128, 2}, std::pair{256, 32}, std::pair{16, 512}}) {
+    struct size_case {
+        int w, h;
+        std::array<std::string, 2> plans;
+    };
+    const size_case cases[] = {
+        {32, 16, {"rows 8 ×2 (unrolled, 1 in)", "runs 32 (2 in, 2 out)"}},
+        {1, 8, {"runs 8", "1 left"}},
+        {64, 64, {"rows 8 ×8 (unrolled)", "runs 64 (2 in, 2 out)"}},
+        {8, 1, {"1 left", "runs 8"}},
+        {2, 128, {"lanes 8 ×16", "2 left"}},
+        {128, 2, {"2 left", "runs 64 ×2"}},
+        {256, 32, {"rows 8 ×4 (unrolled)", "runs 64 ×4 (2 in, 1 out)"}},
+        {16, 512, {"rows 8 ×64 (unrolled)", "runs 16 (2 in, 1 out)"}},
+    };
+    for (const auto& [w, h, plans] : cases) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+        EXPECT_EQ(pass_texts(fft_2d_passes(w, h)), plans);
         std::vector<double> re = ramp(w * h, 0.11), im = ramp(w * h, 0.05);
         std::vector<double> pre = re, pim = im;
         const std::vector<double> ore = re;
@@ -206,46 +258,49 @@ TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
     }
 }
 
-// Each case sends small lines down one way through the blocked pass: rows gathered
-// four by four (unit stride, length at least 8), runs of neighbouring lines
-// copied whole (columns; from length 8 on with the first stage pair done by the
-// gather and the last one or two stages by the scatter), lines that are neither
-// (read lane by lane), full blocks,
-// a narrower last block, lines left over for the scalar transform, spans split
-// down to a leaf of two or not split at all, odd and even stage counts.
+// Each case sends small lines down one way through the blocked pass, the plan
+// it reaches in words (see plan_text): rows gathered four by four (unit stride,
+// length at least 8), runs of neighbouring lines copied whole (columns; from
+// length 8 on with the first stage pair done by the gather and the last one or
+// two stages by the scatter), lines that are neither (read lane by lane), full
+// blocks, a narrower last block, lines left over for the scalar transform, the
+// kernel unrolled for blocks of rows as wide as the grouping of rows, spans
+// split down to a leaf of two or not split at all, odd and even stage counts.
 struct pass_case {
     const char* name;
     int length;
     std::size_t stride;
     centred_lines lines;
     fft_blocking blocking;
+    const char* plan;
 };
 
 TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
     const pass_case cases[] = {
-        {"rows, one block of 4 and 2 left", 16, 1, {6, 16, 1, 0}, {8, 2}},
-        {"rows, blocks of 8 and 4 and 1 left", 32, 1, {13, 32, 1, 0}, {8, 4}},
-        {"rows of 8, split to leaves of 2", 8, 1, {8, 8, 1, 0}, {8, 2}},
-        {"rows of 128, no split", 128, 1, {12, 128, 1, 0}, {8, 128}},
-        {"rows of 256, leaves of 16", 256, 1, {16, 256, 1, 0}, {16, 16}},
-        {"rows of 4, read lane by lane", 4, 1, {9, 4, 1, 0}, {8, 2}},
-        {"rows of 2", 2, 1, {8, 2, 1, 0}, {8, 2}},
-        {"rows of 1", 1, 1, {8, 1, 1, 0}, {8, 2}},
-        {"rows spaced wider than their length", 16, 1, {4, 40, 2, 20}, {8, 4}},
-        {"columns, blocks of 16 and 12 and 2 left", 64, 30, {30, 1, 1, 0}, {16, 8}},
-        {"columns of 32, one block of 64, split to 2", 32, 64, {64, 1, 1, 0}, {64, 2}},
-        {"columns of 128 in runs of 128", 128, 128, {128, 1, 1, 0}, {128, 4}},
-        {"columns of 8 in runs of 4, read lane by lane", 8, 4, {3, 32, 4, 1}, {8, 2}},
-        {"columns of 8, first and last stages on the way only", 8, 12, {12, 1, 1, 0}, {8, 2}},
-        {"columns of 16, first and last stage pairs on the way only", 16, 8, {8, 1, 1, 0}, {8, 16}},
-        {"columns of 256, leaves of 16, last stage pair on the way", 256, 20, {20, 1, 1, 0}, {16, 16}},
-        {"columns of 512, leaves of 8, last stage on the way", 512, 8, {8, 1, 1, 0}, {8, 8}},
-        {"columns of 4 in runs, no stage on the way", 4, 12, {12, 1, 1, 0}, {8, 2}},
-        {"columns of 2", 2, 16, {16, 1, 1, 0}, {16, 2}},
-        {"columns of 1", 1, 16, {16, 1, 1, 0}, {16, 2}},
+        {"rows, one block of 4 and 2 left", 16, 1, {6, 16, 1, 0}, {8, 2}, "rows 4, 2 left"},
+        {"rows of 32", 32, 1, {13, 32, 1, 0}, {8, 4}, "rows 8 (unrolled, 1 in), rows 4 (1 in), 1 left"},
+        {"rows of 8, split to leaves of 2", 8, 1, {8, 8, 1, 0}, {8, 2}, "rows 8 (unrolled, 1 in)"},
+        {"rows of 128, no split", 128, 1, {12, 128, 1, 0}, {8, 128}, "rows 8 (unrolled, 1 in), rows 4 (1 in)"},
+        {"rows of 256, leaves of 16", 256, 1, {16, 256, 1, 0}, {16, 16}, "rows 16"},
+        {"rows of 4, read lane by lane", 4, 1, {9, 4, 1, 0}, {8, 2}, "lanes 8, 1 left"},
+        {"rows of 2", 2, 1, {8, 2, 1, 0}, {8, 2}, "lanes 8"},
+        {"rows of 1, their starts neighbours", 1, 1, {8, 1, 1, 0}, {8, 2}, "runs 8"},
+        {"rows spaced wider than their length", 16, 1, {4, 40, 2, 20}, {8, 4}, "rows 8 (unrolled)"},
+        {"columns of 64", 64, 30, {30, 1, 1, 0}, {16, 8}, "runs 16 (2 in, 2 out), runs 12 (2 in, 2 out), 2 left"},
+        {"columns of 32, one block of 64, split to 2", 32, 64, {64, 1, 1, 0}, {64, 2}, "runs 64 (2 in, 1 out)"},
+        {"columns of 128 in runs of 128", 128, 128, {128, 1, 1, 0}, {128, 4}, "runs 128 (2 in, 1 out)"},
+        {"columns of 8 in runs of 4, a block across two", 8, 4, {3, 32, 4, 1}, {8, 2}, "lanes 8, runs 4 (2 in, 1 out)"},
+        {"columns of 8, all on the way", 8, 12, {12, 1, 1, 0}, {8, 2}, "runs 8 (2 in, 1 out), runs 4 (2 in, 1 out)"},
+        {"columns of 16, all on the way", 16, 8, {8, 1, 1, 0}, {8, 16}, "runs 8 (2 in, 2 out)"},
+        {"columns of 256", 256, 20, {20, 1, 1, 0}, {16, 16}, "runs 16 (2 in, 2 out), runs 4 (2 in, 2 out)"},
+        {"columns of 512, leaves of 8, last stage on the way", 512, 8, {8, 1, 1, 0}, {8, 8}, "runs 8 (2 in, 1 out)"},
+        {"columns of 4 in runs, no stage on the way", 4, 12, {12, 1, 1, 0}, {8, 2}, "runs 8, runs 4"},
+        {"columns of 2", 2, 16, {16, 1, 1, 0}, {16, 2}, "runs 16"},
+        {"columns of 1", 1, 16, {16, 1, 1, 0}, {16, 2}, "runs 16"},
     };
     for (const pass_case& c : cases) {
         SCOPED_TRACE(c.name);
+        EXPECT_EQ(plan_text(plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking)), c.plan);
         std::size_t extent = 0;
         for (std::size_t o = 0; o < c.lines.outer_count; ++o)
             for (std::size_t i = 0; i < c.lines.inner_count; ++i)
@@ -277,12 +332,22 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
     }
 }
 
+// Rows in blocks of 8 with leaves of 128 points, columns in blocks of 64 with
+// leaves of 16: the leaf of each is the largest whose block stays in the
+// first-level budget, with the block of its neighbour leaf.
 TEST(FftPass, EveryChosenGroupingIsUsable) {
-    for (bool unit_stride : {true, false}) {
-        const fft_blocking b = choose_fft_blocking(unit_stride);
+    struct grouping_case {
+        bool unit_stride;
+        std::size_t width, leaf;
+    };
+    for (const grouping_case c : {grouping_case{true, 8, 128}, grouping_case{false, 64, 16}}) {
+        SCOPED_TRACE(c.unit_stride ? "rows" : "columns");
+        const fft_blocking b = choose_fft_blocking(c.unit_stride);
         EXPECT_GE(b.width, LANES);
         EXPECT_EQ(b.width % LANES, 0u);
         EXPECT_GE(b.leaf, 2u);
+        EXPECT_EQ(b.width, c.width);
+        EXPECT_EQ(b.leaf, c.leaf);
     }
 }
 
@@ -305,10 +370,27 @@ TEST(Fft3d, DepthOneEqualsTheTwoDimensionalTransformAndImpulseIsFlat) {
     EXPECT_EQ(c[((d / 2) * h + h / 2) * w + w / 2], 0.5 * w * h * d);
 }
 
+// Sizes with line counts that are and are not multiples of the batch, with the
+// plans of the x, y and z passes: the lines of a y pass are neighbours within a
+// slice only, so that blocks across slices go lane by lane.
 TEST(Fft3d, BatchedPassesEqualThePlainLineByLineTransformBitForBit) {
-    // Sizes with line counts that are and are not multiples of the batch.
-    for (auto [w, h, d] : {std::tuple{8, 4, 16}, std::tuple{16, 16, 16}, std::tuple{2, 2, 2}, std::tuple{32, 1, 4},
-                           std::tuple{4, 8, 2}, std::tuple{1, 2, 64}, std::tuple{64, 2, 1}, std::tuple{2, 32, 8}}) {
+    struct size_case {
+        int w, h, d;
+        std::array<std::string, 3> plans;
+    };
+    const size_case cases[] = {
+        {8, 4, 16, {"rows 8 ×8 (unrolled, 1 in)", "lanes 64 ×2", "runs 32 (2 in, 2 out)"}},
+        {16, 16, 16, {"rows 8 ×32 (unrolled)", "lanes 64 ×4", "runs 64 ×4 (2 in, 2 out)"}},
+        {2, 2, 2, {"lanes 4", "lanes 4", "runs 4"}},
+        {32, 1, 4, {"rows 4 (1 in)", "runs 64 ×2", "runs 32"}},
+        {4, 8, 2, {"lanes 8 ×2", "lanes 8", "runs 32"}},
+        {1, 2, 64, {"runs 8 ×16", "lanes 8 ×8", "2 left"}},
+        {64, 2, 1, {"2 left", "runs 64", "runs 64 ×2"}},
+        {2, 32, 8, {"lanes 8 ×32", "lanes 16", "runs 64 (2 in, 1 out)"}},
+    };
+    for (const auto& [w, h, d, plans] : cases) {
+        SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h) + " x " + std::to_string(d));
+        EXPECT_EQ(pass_texts(fft_3d_passes(w, h, d)), plans);
         std::vector<double> re = ramp(w * h * d, 0.37), im = ramp(w * h * d, 0.13);
         std::vector<double> pre = re, pim = im;
         for (int dir : {+1, -1}) {

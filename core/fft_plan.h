@@ -1,0 +1,54 @@
+// How the centred passes group their lines and which way each group goes: shown
+// to the tests, so that small inputs can be sent down every path that large
+// ones take, and each case can check the path it takes.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "core.h"
+#include "simd.h"
+
+struct fft_blocking {
+    std::size_t width;  // lines transformed together, a multiple of LANES
+    std::size_t leaf;   // sub-transforms of at most this many elements run their last stages in one go
+};
+
+// The grouping a pass uses, for lines of unit stride (rows) or not (columns).
+fft_blocking choose_fft_blocking(bool unit_stride);
+
+// The ways a block of lines goes through the pass.
+enum class fft_path {
+    rows,          // lines of unit stride, at least 8 long: read and written four lines by four elements
+    runs,          // lines whose starts are neighbours: element k of every line is one run of the block's width
+    lane_by_lane,  // any other lines
+};
+
+// Blocks in a row that take the same way.
+struct fft_blocks {
+    fft_path path;
+    std::size_t width;   // lines of each block
+    std::size_t count;   // blocks
+    int gather_stages;   // stages the gather does: none, the first (rows of an odd count), the first pair (runs)
+    int scatter_stages;  // stages the scatter does: none, the last one or the last pair (runs)
+    bool unrolled;       // rows through the kernel compiled for ROW_BLOCK lines
+};
+
+// A pass in order: its blocks, then `left` lines transformed one by one.
+struct fft_pass_plan {
+    std::vector<fft_blocks> blocks;
+    std::size_t left;
+};
+
+// The plan of the pass over lines of n points with the given grouping; the
+// pass follows it.
+fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
+                            const fft_blocking& blocking);
+
+// fft_centred_pass from a source with a given grouping (the source may be re and im).
+void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,
+                      std::size_t stride, const centred_lines& lines, const fft_blocking& blocking);
+
+// The two passes of fft_2d_centred, rows first.
+std::array<centred_pass, 2> fft_2d_passes(int width, int height);
