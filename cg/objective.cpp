@@ -260,10 +260,10 @@ void compute_objective_gradient(cg_workspace& work, double* g_re, double* g_im, 
                                 const double* y_re, const double* y_im, int width, int height, double wavelet_weight,
                                 double tv_weight) {
     const std::size_t n = checked_count(work, width, height);
-    double* a = work.a.data();     // the residual, then the TV gradient of x_re
-    double* b = work.b.data();     // the residual, then the TV gradient of x_im
-    double* p_re = work.c.data();  // the wavelet sign
-    double* q_im = work.d.data();
+    double* a = work.a.data();        // the residual, then the TV gradient of x_re
+    double* b = work.b.data();        // the residual, then the TV gradient of x_im
+    double* sign_re = work.c.data();  // the wavelet sign of x, real part
+    double* sign_im = work.d.data();  // the wavelet sign of x, imaginary part
 
     fft_2d_centred_from(+1, x_re, x_im, a, b, width, height);
     for (std::size_t p = 0; p < n; ++p) {
@@ -278,11 +278,11 @@ void compute_objective_gradient(cg_workspace& work, double* g_re, double* g_im, 
     fft_2d_centred(-1, a, b, width, height);
 
     if (wavelet_weight != 0.0) {
-        compute_wavelet_sign(x_re, x_im, p_re, q_im, width, height);
+        compute_wavelet_sign(x_re, x_im, sign_re, sign_im, width, height);
         // The data part 2 · A, then the weighted sign added to it.
         for (std::size_t p = 0; p < n; ++p) {
-            g_re[p] = wavelet_weight * p_re[p] + 2.0 * a[p];
-            g_im[p] = wavelet_weight * q_im[p] + 2.0 * b[p];
+            g_re[p] = wavelet_weight * sign_re[p] + 2.0 * a[p];
+            g_im[p] = wavelet_weight * sign_im[p] + 2.0 * b[p];
         }
     } else {
         for (std::size_t p = 0; p < n; ++p) {

@@ -75,11 +75,12 @@ CSMRI_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::si
         const double ws1 = t.ws[i * s], wc1 = t.wc[i * s];
         const double ws2 = t.ws[(i + q) * s], wc2 = t.wc[(i + q) * s];
         const double ws3 = t.ws[2 * i * s], wc3 = t.wc[2 * i * s];
-        double* r = b.re + (j + i) * b.ld;
-        double* m_im = b.im + (j + i) * b.ld;
+        // Element i of the first quarter; the other three lie step, 2·step and 3·step on.
+        double* first_re = b.re + (j + i) * b.ld;
+        double* first_im = b.im + (j + i) * b.ld;
         for (std::size_t v = 0; v < width_of<W>(b); v += LANES) {
-            double* r0 = r + v;
-            double* i0 = m_im + v;
+            double* r0 = first_re + v;
+            double* i0 = first_im + v;
             lanes ar, ai, br, bi, cr, ci, dr, di;
             load(ar, r0);
             load(ai, i0);

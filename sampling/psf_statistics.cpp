@@ -19,7 +19,10 @@ double compute_max_spr(const double* p, std::size_t n) {
     return std::fabs(q / m);
 }
 
-// Index 0 is left out, yet the divisor stays n−1: the figures are defined so.
+// Index 0 is left out, yet the divisor stays n−1, not the count of values
+// summed (n−2 when k ≥ 1): the printed figures stay comparable with those of
+// earlier analyses, which divide so. MeanAndSigmaSpr in the tests works cases
+// through by hand.
 double compute_mean_spr(const double* p, std::size_t n, std::size_t k) {
     double sum = 0.0;
     for (std::size_t i = 1; i < n; ++i)

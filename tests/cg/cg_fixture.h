@@ -3,21 +3,12 @@
 
 #include <cmath>
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "cg.h"
 #include "program_run.h"
 #include "sampling.h"
-
-// Values in (−1, 1) from a fixed stream.
-inline std::vector<double> random_image(std::size_t n, unsigned seed) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> value(-1.0, 1.0);
-    std::vector<double> v(n);
-    for (double& x : v) x = value(gen);
-    return v;
-}
+#include "test_values.h"
 
 // A disc and a bar on a zero background: a real image with a complex spectrum.
 inline std::vector<double> disc_image(int width, int height) {

@@ -19,7 +19,7 @@ struct acquired {
     std::vector<double> re, im;
 };
 acquired test_kspace(std::size_t n = N) {
-    acquired y{random_image(n, 1), random_image(n, 2)};
+    acquired y{random_values(n, 1, 1.0), random_values(n, 2, 1.0)};
     for (std::size_t p = 0; p < n; ++p)
         if (p % 3 == 0) y.re[p] = 0.0, y.im[p] = p % 2 == 0 ? 0.0 : 5.0 + static_cast<double>(p);
     return y;
@@ -111,7 +111,7 @@ TEST(Objective, AtZeroIsTheMisfitOfTheAcquiredSamplesForAnyWeights) {
 // were weighted by 0 rather than left out.
 TEST(Objective, SampleWithZeroRealPartIsNotAcquiredWhateverItsImaginaryPart) {
     const acquired y = test_kspace();
-    const std::vector<double> x_re = random_image(N, 3), x_im = random_image(N, 4);
+    const std::vector<double> x_re = random_values(N, 3, 1.0), x_im = random_values(N, 4, 1.0);
     cg_workspace work = make_cg_workspace(W, H);
     for (const double imaginary :
          {-1e6, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
@@ -140,7 +140,7 @@ TEST(Objective, SampleWithZeroRealPartIsNotAcquiredWhateverItsImaginaryPart) {
 // summed in index order, then (wavelet · L + S) + tv · T.
 TEST(Objective, IsTheWeightedSumInItsOrderAndLeavesItsInputsAlone) {
     const acquired y = test_kspace();
-    const std::vector<double> x_re = random_image(N, 5), x_im = random_image(N, 6);
+    const std::vector<double> x_re = random_values(N, 5, 1.0), x_im = random_values(N, 6, 1.0);
     const auto [s, l, t] = plain_objective_sums(x_re, x_im, y, W, H, true);
     cg_workspace work = make_cg_workspace(W, H);
 
@@ -171,7 +171,7 @@ TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         const std::size_t n = static_cast<std::size_t>(c.w) * c.h;
         const acquired y = test_kspace(n);
-        const std::vector<double> x_re = random_image(n, 7), x_im = random_image(n, 8);
+        const std::vector<double> x_re = random_values(n, 7, 1.0), x_im = random_values(n, 8, 1.0);
         const auto [s, l, t] = plain_objective_sums(x_re, x_im, y, c.w, c.h, c.wt.wavelet != 0.0);
         cg_workspace work = make_cg_workspace(c.w, c.h);
         EXPECT_EQ(compute_objective(work, x_re.data(), x_im.data(), y.re.data(), y.im.data(), c.w, c.h, c.wt.wavelet,
@@ -183,7 +183,7 @@ TEST(Objective, MatchesThePlainSumsOnOtherShapes) {
 // Data part 2·A (not 2·N·A), then wavelet · sign + g, then tv · TV gradient + g.
 TEST(ObjectiveGradient, AddsTheWeightedWaveletSignAndTvGradientToTheDataPart) {
     const acquired y = test_kspace();
-    const std::vector<double> x_re = random_image(N, 7), x_im = random_image(N, 8);
+    const std::vector<double> x_re = random_values(N, 7, 1.0), x_im = random_values(N, 8, 1.0);
     std::vector<double> data_re, data_im;
     plain_data_gradient(data_re, data_im, x_re, x_im, y);
     std::vector<double> sign_re(N), sign_im(N);
@@ -236,9 +236,10 @@ TEST(Workspace, ReusedAcrossCallsGivesWhatFreshScratchGives) {
         for (const call& c : calls) {
             SCOPED_TRACE(testing::Message() << "x seed " << c.x_seed << ", y seed " << c.y_seed << ", weights "
                                             << c.w.wavelet << ", " << c.w.tv << (poison ? ", after NaN" : ""));
-            acquired y{random_image(N, c.y_seed), random_image(N, c.y_seed + 1)};
+            acquired y{random_values(N, c.y_seed, 1.0), random_values(N, c.y_seed + 1, 1.0)};
             for (std::size_t p = 0; p < N; p += c.not_acquired_every) y.re[p] = 0.0;
-            const std::vector<double> x_re = random_image(N, c.x_seed), x_im = random_image(N, c.x_seed + 1);
+            const std::vector<double> x_re = random_values(N, c.x_seed, 1.0),
+                                      x_im = random_values(N, c.x_seed + 1, 1.0);
             auto fill_nan = [&] {
                 if (poison)
                     for (doubles* v : {&shared.a, &shared.b, &shared.c, &shared.d}) v->assign(N, std::nan(""));
@@ -299,7 +300,7 @@ TEST(TvMagnitude, SingleOneAndConstantImage) {
     }
     // A random non-square image against the per-pixel formula with remainder-wrapped neighbours.
     const int w = 16, h = 8;
-    const std::vector<double> u = random_image(w * h, 11);
+    const std::vector<double> u = random_values(w * h, 11, 1.0);
     std::vector<double> plain(w * h), fast(w * h, -1.0);
     for (int i = 0; i < h; ++i)
         for (int j = 0; j < w; ++j) {

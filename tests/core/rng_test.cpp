@@ -60,7 +60,7 @@ TEST(RandomNumbers, FirstGaussConsumesTwoUniformsAndCachesTheSecondDeviate) {
     });
 }
 
-TEST(RandomNumbers, UniformsStayInsideTheOpenInterval) {
+TEST(RandomNumbers, UniformsStayAboveZeroAndAtMostTheCeiling) {
     in_fresh_process([] {
         std::int32_t seed = RNG_SEED;
         for (int i = 0; i < 1000000; ++i) {

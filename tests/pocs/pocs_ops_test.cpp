@@ -8,11 +8,11 @@
 #include <limits>
 #include <vector>
 
+#include "test_values.h"
+
 namespace {
 
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(SoftThreshold, ZeroesBelowShrinksAboveAndKeepsTheSignAtEqualMagnitude) {
     const struct {
@@ -56,19 +56,30 @@ TEST(PocsOps, FindMaxIsTheSignedMaximumAndOnlyAStrictlyGreaterElementReplacesIt)
     EXPECT_EQ(find_max(nan_later, 3), 1.0);
 }
 
+// The threshold is the ratio times the real part's signed maximum, found before
+// either part is shrunk: a threshold from the magnitudes, from the imaginary
+// part or from the shrunk real part would move every non-zero value here.
 TEST(PocsOps, ThresholdTakenFromTheLargestRealValueForBothParts) {
-    // m = 2.0 with the ratio 0.01 gives tau = 0.02 for the real and the imaginary part.
-    std::vector<double> re = {2.0, 0.015, 1.0, -3.0}, im = {-0.5, 0.0, 2.5, 0.01};
-    const double tau = find_max(re.data(), re.size()) * 0.01;
-    soft_threshold(re.data(), re.size(), tau);
-    soft_threshold(im.data(), im.size(), tau);
-    EXPECT_EQ(re[1], 0.0);
-    EXPECT_DOUBLE_EQ(re[2], 0.98);
-    EXPECT_DOUBLE_EQ(re[3], -2.98);
-    EXPECT_DOUBLE_EQ(im[0], -0.48);
-    EXPECT_EQ(im[1], 0.0);
-    EXPECT_DOUBLE_EQ(im[2], 2.48);
-    EXPECT_EQ(im[3], 0.0);
+    const struct {
+        std::vector<double> re, im;
+        double ratio;
+        std::vector<double> re_expected, im_expected;
+    } cases[] = {
+        // m = 2.0, tau = 0.02; |−3.0| and 2.5 are larger but play no part.
+        {{2.0, 0.015, 1.0, -3.0}, {-0.5, 0.0, 2.5, 0.01}, 0.01, {1.98, 0.0, 0.98, -2.98}, {-0.48, 0.0, 2.48, 0.0}},
+        // The maximum later in the array: m = 4.0, tau = 0.4.
+        {{0.5, 4.0, -1.0}, {0.1, -0.2, 3.0}, 0.1, {0.1, 3.6, -0.6}, {0.0, 0.0, 2.6}},
+        // A negative maximum, m = −1.0, tau = −0.5: every magnitude grows, exact zeros stay.
+        {{-4.0, -1.0, -2.0}, {0.5, 0.0, -1.0}, 0.5, {-4.5, -1.5, -2.5}, {1.0, 0.0, -1.5}},
+    };
+    for (const auto& c : cases) {
+        std::vector<double> re = c.re, im = c.im;
+        soft_threshold_by_max(re.data(), im.data(), re.size(), c.ratio);
+        for (std::size_t i = 0; i < re.size(); ++i) {
+            EXPECT_DOUBLE_EQ(re[i], c.re_expected[i]) << "ratio " << c.ratio << ", re[" << i << "]";
+            EXPECT_DOUBLE_EQ(im[i], c.im_expected[i]) << "ratio " << c.ratio << ", im[" << i << "]";
+        }
+    }
 }
 
 TEST(PocsOps, RmseSumsSquaredDifferencesInIndexOrder) {

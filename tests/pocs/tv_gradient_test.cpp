@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <random>
 #include <vector>
 
+#include "test_values.h"
 #include "zero_correct.h"
 
 namespace {
@@ -47,21 +46,11 @@ double total_variation(const std::vector<double>& u, int width, int height) {
     return s;
 }
 
-std::vector<double> random_image(std::size_t n, unsigned seed) {
-    std::mt19937_64 gen(seed);
-    std::uniform_real_distribution<double> dist(-1.0, 1.0);
-    std::vector<double> u(n);
-    for (double& v : u) v = dist(gen);
-    return u;
-}
-
 std::vector<double> gradient_of(const std::vector<double>& u, int width, int height) {
     std::vector<double> out(u.size(), std::numeric_limits<double>::quiet_NaN());
     compute_tv_gradient(out.data(), u.data(), width, height);
     return out;
 }
-
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(TvGradient, ConstantImageGivesZero) {
     for (double value : {0.0, 1.0, -3.25, 1e6}) {
@@ -71,7 +60,7 @@ TEST(TvGradient, ConstantImageGivesZero) {
 }
 
 TEST(TvGradient, OutputsSumToZero) {
-    const std::vector<double> u = random_image(16 * 8, 7);
+    const std::vector<double> u = random_values(16 * 8, 7, 1.0);
     double sum = 0.0, magnitude = 0.0;
     for (double g : gradient_of(u, 16, 8)) sum += g, magnitude += std::fabs(g);
     EXPECT_GT(magnitude, 0.1);
@@ -105,7 +94,7 @@ TEST(TvGradient, SingleColumnHasNoHorizontalDifferences) {
 
 TEST(TvGradient, AgreesWithFiniteDifferenceOfTotalVariation) {
     const int width = 8, height = 6;
-    std::vector<double> u = random_image(width * height, 11);
+    std::vector<double> u = random_values(width * height, 11, 1.0);
     const std::vector<double> out = gradient_of(u, width, height);
     const double h = 1e-5;
     for (std::size_t i = 0; i < u.size(); ++i) {
@@ -129,7 +118,7 @@ TEST(TvGradient, BitIdenticalToPlainFormula) {
     const size sizes[] = {{1, 1}, {1, 3}, {2, 2}, {3, 1}, {2, 5}, {3, 3}, {5, 7}, {8, 8}, {17, 4}, {64, 32}};
     unsigned seed = 1;
     for (const size s : sizes) {
-        const std::vector<double> u = random_image(static_cast<std::size_t>(s.width) * s.height, seed++);
+        const std::vector<double> u = random_values(static_cast<std::size_t>(s.width) * s.height, seed++, 1.0);
         std::vector<double> expected(u.size());
         plain_tv_gradient(expected.data(), u.data(), s.width, s.height);
         const std::vector<double> out = gradient_of(u, s.width, s.height);

@@ -4,36 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <random>
 
-#include "../wavelet/plain_wavelet.h"
-
-namespace {
-
-// Levels on the corner sub-volumes, each through the plain line steps in the
-// order x, y, z for both directions.
-void plain_multilevel_3d(bool analysis, std::vector<double>& v, int w, int h, int d, int n, int depth) {
-    const wavelet_filters f = make_wavelet_filters(n);
-    const int levels = -depth;
-    for (int l = 0; l < levels; ++l) {
-        const int shift = analysis ? l : levels - 1 - l;
-        const int bw = w >> shift, bh = h >> shift, bd = d >> shift;
-        std::vector<double> block(static_cast<std::size_t>(bw) * bh * bd);
-        for (int z = 0; z < bd; ++z)
-            for (int y = 0; y < bh; ++y)
-                for (int x = 0; x < bw; ++x) block[(z * bh + y) * bw + x] = v[(z * h + y) * w + x];
-        auto step = [&](double* line, int len) {
-            (analysis ? plain::dwt_1d : plain::idwt_1d)(line, len, n, f.lo.data(), f.hi.data());
-        };
-        for (int axis = 0; axis < 3; ++axis) plain::each_line(block.data(), bw, bh, bd, axis, step);
-        for (int z = 0; z < bd; ++z)
-            for (int y = 0; y < bh; ++y)
-                for (int x = 0; x < bw; ++x) v[(z * h + y) * w + x] = block[(z * bh + y) * bw + x];
-    }
-}
-
-}  // namespace
+#include "plain_wavelet.h"
+#include "test_values.h"
 
 TEST(Wavelet3d, HaarLevelOfSmallVolumesGivesTheKnownValues) {
     struct volume_case {
@@ -99,8 +72,8 @@ TEST(Wavelet3d, MultilevelMatchesThePlainLevelsOnCornersBitForBit) {
           volume_case{1040, 2, 8, 4, -1}}) {
         const std::vector<double> input = random_values(static_cast<std::size_t>(c.w) * c.h * c.d, 22, 10.0);
         std::vector<double> coefficients = input, image = input;
-        plain_multilevel_3d(true, coefficients, c.w, c.h, c.d, c.n, c.depth);
-        plain_multilevel_3d(false, image, c.w, c.h, c.d, c.n, c.depth);
+        plain::multilevel(true, coefficients, c.w, c.h, c.d, c.n, c.depth, {0, 1, 2});
+        plain::multilevel(false, image, c.w, c.h, c.d, c.n, c.depth, {0, 1, 2});
         std::vector<double> multi = input;
         dwt_multilevel_3d(multi.data(), c.w, c.h, c.d, c.n, c.depth);
         EXPECT_TRUE(same_bits(multi, coefficients)) << c.w << "x" << c.h << "x" << c.d;

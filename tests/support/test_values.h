@@ -1,7 +1,10 @@
-// Conversions and figures that the tests compare images with.
+// Conversions, inputs and figures that the tests compare images with.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 inline std::vector<float> as_floats(const std::vector<double>& v) { return {v.begin(), v.end()}; }
@@ -16,4 +19,20 @@ double rmse_of(const std::vector<A>& a, const std::vector<B>& b) {
         s += d * d;
     }
     return std::sqrt(s / static_cast<double>(a.size()));
+}
+
+// Uniform values in [−scale, scale) from a fixed stream: the same for the same seed.
+inline std::vector<double> random_values(std::size_t count, unsigned seed, double scale = 100.0) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> dist(-scale, scale);
+    std::vector<double> v(count);
+    for (double& x : v) x = dist(gen);
+    return v;
+}
+
+// Bit for bit the same: −0.0 differs from +0.0, and a NaN matches only its own bits.
+inline bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](double x, double y) { return same_bits(x, y); });
 }

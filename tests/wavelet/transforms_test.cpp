@@ -3,34 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
-#include <random>
 
 #include "level_kernels.h"
 #include "plain_wavelet.h"
+#include "test_values.h"
 #include "wavelet.h"
 
 namespace {
-
-// The multi-level analysis and synthesis built from the plain steps.
-void plain_multilevel_2d(bool analysis, std::vector<double>& image, int width, int height, int n, int depth) {
-    const wavelet_filters f = make_wavelet_filters(n);
-    const int levels = -depth;
-    for (int l = 0; l < levels; ++l) {
-        const int shift = analysis ? l : levels - 1 - l;
-        const int bw = width >> shift, bh = height >> shift;
-        std::vector<double> block(static_cast<std::size_t>(bw) * bh);
-        for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < bw; ++x) block[y * bw + x] = image[y * width + x];
-        auto step = [&](double* line, int len) {
-            (analysis ? plain::dwt_1d : plain::idwt_1d)(line, len, n, f.lo.data(), f.hi.data());
-        };
-        for (int axis : analysis ? std::vector<int>{0, 1} : std::vector<int>{1, 0})
-            plain::each_line(block.data(), bw, bh, 1, axis, step);
-        for (int y = 0; y < bh; ++y)
-            for (int x = 0; x < bw; ++x) image[y * width + x] = block[y * bw + x];
-    }
-}
 
 // The first third −0.0, then a few +0.0: sums that began with their first
 // product instead of +0.0 would keep a −0.0 where the arithmetic gives +0.0.
@@ -170,15 +149,15 @@ TEST(WaveletMultilevel2d, MatchesTheLevelsOnCornerBlocksBitForBit) {
         const std::vector<double> input =
             with_signed_zeros(random_values(static_cast<std::size_t>(c.width) * c.height, 11));
         std::vector<double> coefficients = input, image = input;
-        plain_multilevel_2d(true, coefficients, c.width, c.height, c.n, c.depth);
-        plain_multilevel_2d(false, image, c.width, c.height, c.n, c.depth);
+        plain::multilevel(true, coefficients, c.width, c.height, 1, c.n, c.depth, {0, 1});
+        plain::multilevel(false, image, c.width, c.height, 1, c.n, c.depth, {1, 0});
         std::vector<double> fast = input;
         dwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
         EXPECT_TRUE(same_bits(fast, coefficients)) << c.width << "x" << c.height << " depth " << c.depth;
         fast = coefficients;
         idwt_multilevel_2d(fast.data(), c.width, c.height, c.n, c.depth);
         std::vector<double> slow = coefficients;
-        plain_multilevel_2d(false, slow, c.width, c.height, c.n, c.depth);
+        plain::multilevel(false, slow, c.width, c.height, 1, c.n, c.depth, {1, 0});
         EXPECT_TRUE(same_bits(fast, slow)) << c.width << "x" << c.height << " depth " << c.depth;
         for (const std::size_t limit : limits) {
             std::vector<double> from(input.size(), 7.0), v = input;

@@ -1,13 +1,13 @@
 // The one-level steps written exactly as the arithmetic is defined (upsampled
-// arrays, modulo indices, every term), to hold the library's kernels to it bit
-// for bit.
+// arrays, modulo indices, every term), and the multi-level walk built from them,
+// to hold the library's kernels to it bit for bit.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <random>
 #include <vector>
+
+#include "wavelet.h"
 
 namespace plain {
 
@@ -72,23 +72,40 @@ void each_line(double* v, int w, int h, int d, int axis, Step step) {
         }
 }
 
-}  // namespace plain
-
-// Uniform values in (−scale, scale), the same for the same seed.
-inline std::vector<double> random_values(std::size_t count, unsigned seed, double scale = 100.0) {
-    std::mt19937 gen(seed);
-    std::uniform_real_distribution<double> dist(-scale, scale);
-    std::vector<double> v(count);
-    for (double& x : v) x = dist(gen);
-    return v;
+// The multi-level analysis or synthesis of a width × height × depth array
+// (depth 1 for an image) through the steps above. Each level works on the
+// corner block that still holds approximation coefficients, halved along every
+// axis the level walks, and walks the axes in the order given: the image
+// synthesis takes y before x, the volume's both directions x, y, z. levels is
+// the negative level count of the transforms, −1 for one level.
+inline void multilevel(bool analysis, std::vector<double>& v, int w, int h, int d, int n, int levels,
+                       const std::vector<int>& axes) {
+    const wavelet_filters f = make_wavelet_filters(n);
+    const int count = -levels;
+    for (int l = 0; l < count; ++l) {
+        const int shift = analysis ? l : count - 1 - l;
+        auto block_size = [&](int size, int axis) {
+            return std::find(axes.begin(), axes.end(), axis) != axes.end() ? size >> shift : size;
+        };
+        const int bw = block_size(w, 0), bh = block_size(h, 1), bd = block_size(d, 2);
+        std::vector<double> block(static_cast<std::size_t>(bw) * bh * bd);
+        for (int z = 0; z < bd; ++z)
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw; ++x) block[(z * bh + y) * bw + x] = v[(z * h + y) * w + x];
+        auto step = [&](double* line, int len) {
+            (analysis ? dwt_1d : idwt_1d)(line, len, n, f.lo.data(), f.hi.data());
+        };
+        for (int axis : axes) each_line(block.data(), bw, bh, bd, axis, step);
+        for (int z = 0; z < bd; ++z)
+            for (int y = 0; y < bh; ++y)
+                for (int x = 0; x < bw; ++x) v[(z * h + y) * w + x] = block[(z * bh + y) * bw + x];
+    }
 }
+
+}  // namespace plain
 
 inline double max_abs_difference(const std::vector<double>& a, const std::vector<double>& b) {
     double m = 0.0;
     for (std::size_t i = 0; i < a.size(); ++i) m = std::max(m, std::fabs(a[i] - b[i]));
     return m;
-}
-
-inline bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
