@@ -1,20 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <limits>
 #include <string>
 
 #include "core.h"
+#include "test_values.h"
 
 namespace {
-
-double with_bits(std::uint64_t bits) {
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
 
 std::string printed(const char* format, double x) {
     char text[64];
@@ -33,8 +26,8 @@ TEST(DropNanSign, AMessageShowsEveryNanAsNanAndEveryOtherValueAsItIs) {
     } cases[] = {
         {std::numeric_limits<double>::quiet_NaN(), "nan", "nan"},
         {-std::numeric_limits<double>::quiet_NaN(), "nan", "nan"},
-        {with_bits(0xfff8000000000000ULL), "nan", "nan"},  // the NaN that x86 arithmetic forms
-        {with_bits(0xfff0000000000123ULL), "nan", "nan"},
+        {double_with_bits(0xfff8000000000000ULL), "nan", "nan"},  // the NaN that x86 arithmetic forms
+        {double_with_bits(0xfff0000000000123ULL), "nan", "nan"},
         {-0.0, "-0.000000", "-0"},
         {-inf, "-inf", "-inf"},
         {inf, "inf", "inf"},

@@ -138,13 +138,8 @@ std::vector<double> awkward_values() {
 }
 
 // NaNs of both signs and two payloads, for the bits a NaN result carries.
-double nan_with_bits(std::uint64_t bits) {
-    double d;
-    std::memcpy(&d, &bits, sizeof d);
-    return d;
-}
-const double NEGATIVE_NAN = nan_with_bits(0xfff8000000000123ULL);
-const double PAYLOAD_NAN = nan_with_bits(0x7ff8000000000456ULL);
+const double NEGATIVE_NAN = double_with_bits(0xfff8000000000123ULL);
+const double PAYLOAD_NAN = double_with_bits(0x7ff8000000000456ULL);
 
 TEST(PocsOpsVectorised, SoftThresholdGivesThePlainFormulaBitForBit) {
     std::vector<double> values = awkward_values();
@@ -174,12 +169,12 @@ TEST(PocsOpsVectorised, SoftThresholdGivesTheQuotientsNaN) {
     const struct {
         double x, t, expected;
     } cases[] = {
-        {NEGATIVE_NAN, 1.0, nan_with_bits(0x7ff8000000000123ULL)},
-        {NEGATIVE_NAN, -1.0, nan_with_bits(0x7ff8000000000123ULL)},
+        {NEGATIVE_NAN, 1.0, double_with_bits(0x7ff8000000000123ULL)},
+        {NEGATIVE_NAN, -1.0, double_with_bits(0x7ff8000000000123ULL)},
         {PAYLOAD_NAN, 0.5, PAYLOAD_NAN},
         {-2.0, NEGATIVE_NAN, NEGATIVE_NAN},
         {3.0, PAYLOAD_NAN, PAYLOAD_NAN},
-        {NEGATIVE_NAN, PAYLOAD_NAN, nan_with_bits(0x7ff8000000000123ULL)},
+        {NEGATIVE_NAN, PAYLOAD_NAN, double_with_bits(0x7ff8000000000123ULL)},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(same_bits(soft_threshold_value(c.x, c.t), c.expected)) << c.x << " at " << c.t;
