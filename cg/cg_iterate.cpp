@@ -134,12 +134,12 @@ void run_cg(const double* reference, const double* y_re, const double* y_im, int
             write_histories(folder, rmse_re, rmse_im, k);
             char detail[160];
             std::snprintf(detail, sizeof detail, "iteration %03d/%03d, objective %g, slope %g, t = %g", k, iterations,
-                          search.f_x, search.slope, search.t);
+                          drop_nan_sign(search.f_x), drop_nan_sign(search.slope), drop_nan_sign(search.t));
             std::fputs("\n", stderr);
             fail("line search cannot satisfy its test", detail);
         }
         const double t = search.t;
-        std::fprintf(stderr, " t = %f", t);
+        std::fprintf(stderr, " t = %f", drop_nan_sign(t));
         std::swap(x_new, trial);  // the accepted trial point x + t·d
         zero_correct(x_new.re.data(), x_new.im.data(), n, zero_mode);
 
@@ -165,7 +165,7 @@ void run_cg(const double* reference, const double* y_re, const double* y_im, int
         // A zero previous gradient would give 0/0: restart along −g_new instead.
         const double g_norm = inner_product(g, g, n);
         const double gamma = g_norm == 0.0 ? 0.0 : inner_product(g_new, g_new, n) / g_norm;
-        std::fprintf(stderr, ", gamma = %f", gamma);
+        std::fprintf(stderr, ", gamma = %f", drop_nan_sign(gamma));
         for (std::size_t i = 0; i < n; ++i) {
             d.re[i] = gamma * d.re[i] - g_new.re[i];
             d.im[i] = gamma * d.im[i] - g_new.im[i];

@@ -3,7 +3,6 @@
 // objective (its data part is scaled by 1/N, its wavelet and TV parts are
 // smoothed); the line search uses the two together as they are.
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "cg.h"
@@ -118,10 +117,6 @@ struct objective_terms {
     std::size_t width, height;
 };
 
-typedef long long lane_masks __attribute__((vector_size(LANES * sizeof(long long))));
-
-inline void load_lanes(lanes& v, const double* from) { std::memcpy(&v, from, sizeof v); }
-
 inline void take_roots(lanes& v) {
     for (std::size_t k = 0; k < LANES; ++k) v[k] = std::sqrt(v[k]);
 }
@@ -139,13 +134,13 @@ inline void take_tv_magnitudes(lanes& m, const lanes& c, const lanes& down, cons
 // -0.0 and adding +0.0 leaves it as it is, and its chain is spared a guess at
 // every sample whether it counts.
 template <bool WAVELET, bool TV>
-[[gnu::always_inline]] inline void add_lanes(objective_sums& sums, const objective_terms& in, std::size_t p,
-                                             std::size_t down, std::size_t row, bool last_in_row) {
+CSMRI_INLINE void add_lanes(objective_sums& sums, const objective_terms& in, std::size_t p, std::size_t down,
+                            std::size_t row, bool last_in_row) {
     lanes a, b, y_re, y_im;
-    load_lanes(a, in.a + p);
-    load_lanes(b, in.b + p);
-    load_lanes(y_re, in.y_re + p);
-    load_lanes(y_im, in.y_im + p);
+    load(a, in.a + p);
+    load(b, in.b + p);
+    load(y_re, in.y_re + p);
+    load(y_im, in.y_im + p);
     const lanes dr = a - y_re, di = b - y_im;
     const lane_masks acquired = y_re != 0.0;
     const lanes dr2 = (lanes)((lane_masks)(dr * dr) & acquired);
@@ -153,25 +148,25 @@ template <bool WAVELET, bool TV>
     lanes moduli = {}, magnitudes = {};
     if constexpr (WAVELET) {
         lanes c, d;
-        load_lanes(c, in.c + p);
-        load_lanes(d, in.d + p);
+        load(c, in.c + p);
+        load(d, in.d + p);
         moduli = c * c + d * d;
         take_roots(moduli);
     }
     if constexpr (TV) {
         lanes re, re_down, re_right, im, im_down, im_right;
-        load_lanes(re, in.x_re + p);
-        load_lanes(re_down, in.x_re + down);
-        load_lanes(im, in.x_im + p);
-        load_lanes(im_down, in.x_im + down);
+        load(re, in.x_re + p);
+        load(re_down, in.x_re + down);
+        load(im, in.x_im + p);
+        load(im_down, in.x_im + down);
         if (last_in_row) {  // the right neighbour of the last column is column 0
             for (std::size_t k = 0; k + 1 < LANES; ++k)
                 re_right[k] = in.x_re[p + k + 1], im_right[k] = in.x_im[p + k + 1];
             re_right[LANES - 1] = in.x_re[row];
             im_right[LANES - 1] = in.x_im[row];
         } else {
-            load_lanes(re_right, in.x_re + p + 1);
-            load_lanes(im_right, in.x_im + p + 1);
+            load(re_right, in.x_re + p + 1);
+            load(im_right, in.x_im + p + 1);
         }
         lanes m_re, m_im;
         take_tv_magnitudes(m_re, re, re_down, re_right);
@@ -205,7 +200,7 @@ void add_element(objective_sums& sums, const objective_terms& in, std::size_t p,
 }
 
 template <bool WAVELET, bool TV>
-[[gnu::always_inline]] inline objective_sums sum_terms(const objective_terms& in) {
+CSMRI_INLINE objective_sums sum_terms(const objective_terms& in) {
     objective_sums sums;
     const std::size_t w = in.width;
     for (std::size_t i = 0; i < in.height; ++i) {

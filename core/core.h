@@ -14,6 +14,12 @@
 [[noreturn]] void fail(const char* what, const char* detail);
 [[noreturn]] void fail_file_open(const char* path);
 
+// A number for a message: x itself, but a NaN with its sign cleared, so that
+// printf and std::to_string show "nan" whichever sign the arithmetic that formed
+// it gave (that depends on the compiler and the processor). Files of values
+// are written as they are.
+double drop_nan_sign(double x);
+
 // ---- Parameter dialogue ---------------------------------------------------
 enum param_kind { PARAM_TEXT, PARAM_INT, PARAM_REAL };
 

@@ -49,7 +49,7 @@ void show_prompt(const param_entry& entry) {
             std::printf(" %s [%d] :", entry.prompt, *static_cast<const int*>(entry.value));
             break;
         case PARAM_REAL:
-            std::printf(" %s [%f] :", entry.prompt, *static_cast<const double*>(entry.value));
+            std::printf(" %s [%f] :", entry.prompt, drop_nan_sign(*static_cast<const double*>(entry.value)));
             break;
     }
     std::fflush(stdout);

@@ -16,6 +16,8 @@ void fail(const char* what, const char* detail) {
 
 void fail_file_open(const char* path) { fail("file open", path); }
 
+double drop_nan_sign(double x) { return std::isnan(x) ? std::fabs(x) : x; }
+
 std::size_t element_count(int width, int height, int depth) {
     const std::string sizes = std::to_string(width) + " x " + std::to_string(height) + " x " + std::to_string(depth);
     if (width < 0 || height < 0 || depth < 0) fail("negative size", sizes.c_str());
@@ -30,7 +32,7 @@ std::size_t element_count(int width, int height, int depth) {
 }
 
 void check_rate_is_number(double rate) {
-    if (std::isnan(rate)) fail("sampling rate not a number", std::to_string(rate).c_str());
+    if (std::isnan(rate)) fail("sampling rate not a number", std::to_string(drop_nan_sign(rate)).c_str());
 }
 
 std::unique_ptr<double[]> alloc_scratch(std::size_t count) {

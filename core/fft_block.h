@@ -6,11 +6,8 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstring>
 
 #include "simd.h"
-
-#define FFT_INLINE inline __attribute__((always_inline))
 
 namespace fft_block {
 
@@ -28,13 +25,8 @@ struct twiddles {
     const double* wc;
 };
 
-// Through memcpy, for pointers of any alignment; by reference, for no vector
-// passes through a function boundary of the baseline form.
-FFT_INLINE void load(lanes& v, const double* p) { std::memcpy(&v, p, sizeof v); }
-FFT_INLINE void store(double* p, const lanes& v) { std::memcpy(p, &v, sizeof v); }
-
 // The butterfly of fft_1d on every lane: a becomes a + b, b becomes (a − b) turned by w.
-FFT_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, double ws, double wc) {
+CSMRI_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, double ws, double wc) {
     const lanes dr = ar - br;
     const lanes di = ai - bi;
     ar = ar + br;
@@ -46,13 +38,13 @@ FFT_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, double ws,
 // The kernels below take the block width as W, or from the block when W is 0:
 // a width known when compiling lets the loops over lanes unroll.
 template <std::size_t W>
-FFT_INLINE std::size_t width_of(const line_block& b) {
+CSMRI_INLINE std::size_t width_of(const line_block& b) {
     return W != 0 ? W : b.width;
 }
 
 // Elements a and a + half, twiddle k.
 template <std::size_t W>
-FFT_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, twiddles t, std::size_t k) {
+CSMRI_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, twiddles t, std::size_t k) {
     double* pr = b.re + a * b.ld;
     double* pi = b.im + a * b.ld;
     double* qr = pr + half * b.ld;
@@ -76,7 +68,7 @@ FFT_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, tw
 // element i of each quarter goes through the first stage's butterflies (i, i + 2q)
 // and (i + q, i + 3q), then the next stage's (i, i + q) and (i + 2q, i + 3q).
 template <std::size_t W>
-FFT_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t) {
+CSMRI_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t) {
     const std::size_t q = m / 4;
     const std::size_t step = q * b.ld;
     for (std::size_t i = 0; i < q; ++i) {
@@ -118,7 +110,7 @@ FFT_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size
 // by stage; with `leave_last`, all but the last one or two, which are left to the
 // scatter (the stage pair on spans of 4, or the stage on spans of 2).
 template <std::size_t W>
-FFT_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t, bool leave_last) {
+CSMRI_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t, bool leave_last) {
     std::size_t span = m;
     for (; span >= (leave_last ? 8 : 4); span /= 4, s *= 4)
         for (std::size_t p = j; p < j + m; p += span) stage_pair<W>(b, p, span, s, t);
@@ -128,7 +120,7 @@ FFT_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::siz
 
 // Whether fft_1d of n points (a power of two) has an odd number of stages,
 // log2 n: the stage left over after the pairs.
-FFT_INLINE bool odd_stage_count(std::size_t n) { return std::countr_zero(n) % 2 == 1; }
+CSMRI_INLINE bool odd_stage_count(std::size_t n) { return std::countr_zero(n) % 2 == 1; }
 
 // How much of the transform a path's gather and scatter do on the way.
 struct fused_stages {
@@ -139,7 +131,7 @@ struct fused_stages {
 // The stages of fft_1d on every line of the block but those the gather and the
 // scatter do, spans split depth first down to leaf elements.
 template <std::size_t W>
-FFT_INLINE void transform_lines(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
+CSMRI_INLINE void transform_lines(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
     struct span {
         std::size_t j, m, s;
     };

@@ -10,7 +10,7 @@ namespace fft_block {
 // Two low halves side by side, [x0 x1 y0 y1]: the second half is taken straight
 // from memory (an insertion of 128 bits), which leaves the shuffle unit to the
 // interleaving that follows.
-FFT_INLINE void low_halves(lanes& t, const double* x, const double* y) {
+CSMRI_INLINE void low_halves(lanes& t, const double* x, const double* y) {
     lanes a, b;
     load(a, x);
     load(b, y);
@@ -18,7 +18,7 @@ FFT_INLINE void low_halves(lanes& t, const double* x, const double* y) {
 }
 
 // [t0 t1] interleaved by lanes: (t0[0] t1[0] t0[2] t1[2]) and (t0[1] t1[1] t0[3] t1[3]).
-FFT_INLINE void interleave(const lanes& t0, const lanes& t1, lanes& even, lanes& odd) {
+CSMRI_INLINE void interleave(const lanes& t0, const lanes& t1, lanes& even, lanes& odd) {
     even = __builtin_shufflevector(t0, t1, 0, 4, 2, 6);
     odd = __builtin_shufflevector(t0, t1, 1, 5, 3, 7);
 }
@@ -68,8 +68,8 @@ void gather_rows(line_block b, const double* re, const double* im, const std::si
 
 // Elements p and p + 1 of four lines as two vectors; at the end of a line, where
 // reading four from p would pass it, read from p − 2.
-FFT_INLINE void two_elements(const double* from, const std::size_t* line, std::size_t p, bool at_end, lanes& e0,
-                             lanes& e1) {
+CSMRI_INLINE void two_elements(const double* from, const std::size_t* line, std::size_t p, bool at_end, lanes& e0,
+                               lanes& e1) {
     const double* x0 = from + line[0] + p;
     const double* x1 = from + line[1] + p;
     const double* x2 = from + line[2] + p;
@@ -94,8 +94,8 @@ FFT_INLINE void two_elements(const double* from, const std::size_t* line, std::s
 // read from places k + n/2 and k of the line, go through the butterfly with
 // twiddle k. Needs n ≥ 8. Two elements of four lines at a time, of both halves,
 // real and imaginary parts: eight vectors.
-FFT_INLINE void first_stage_rows(line_block b, const double* re, const double* im, const std::size_t* line,
-                                 std::size_t i, std::size_t n, twiddles t, bool at_end) {
+CSMRI_INLINE void first_stage_rows(line_block b, const double* re, const double* im, const std::size_t* line,
+                                   std::size_t i, std::size_t n, twiddles t, bool at_end) {
     const std::size_t half = n / 2;
     lanes ar0, ar1, ai0, ai1, br0, br1, bi0, bi1;  // elements i, i + 1 (a) and i + n/2, i + n/2 + 1 (b)
     two_elements(re, line, i + half, at_end, ar0, ar1);

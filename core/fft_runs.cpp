@@ -13,7 +13,7 @@ namespace fft_block {
 // of `width` values, copied whole. The rows of later elements are fetched
 // FETCH_AHEAD rows ahead, for they lie a page or more apart and no hardware
 // prefetcher follows them; one fetch for each cache line of a run.
-FFT_INLINE void fetch_run(const double* p, std::size_t width, int write) {
+CSMRI_INLINE void fetch_run(const double* p, std::size_t width, int write) {
     for (std::size_t v = 0; v < width; v += CACHE_LINE_BYTES / sizeof(double)) {
         if (write != 0)
             __builtin_prefetch(p + v, 1);
@@ -83,8 +83,8 @@ struct four_runs {
 
 // The stage pair of stage_pair across four runs of `width` values, twiddles
 // (ws, wc) of the butterflies (0, 2) and (1, 3), then of (0, 1) and (2, 3).
-FFT_INLINE void stage_pair_runs(const four_runs& r, std::size_t width, const double (&w)[6], bool scale,
-                                double inverse_n) {
+CSMRI_INLINE void stage_pair_runs(const four_runs& r, std::size_t width, const double (&w)[6], bool scale,
+                                  double inverse_n) {
     for (std::size_t v = 0; v < width; v += LANES) {
         lanes ar, ai, br, bi, cr, ci, dr, di;
         load(ar, r.from_re[0] + v);

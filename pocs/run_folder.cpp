@@ -46,7 +46,7 @@ void write_rmse_txt(const char* path, const double* values, int count) {
 
 void print_progress(int k, int iterations) { std::fprintf(stderr, "\r --- 実行中 [%03d/%03d] ---", k, iterations); }
 
-void print_rmse(double rmse) { std::fprintf(stderr, " (RMSE = %f)", rmse); }
+void print_rmse(double rmse) { std::fprintf(stderr, " (RMSE = %f)", drop_nan_sign(rmse)); }
 
 void print_finished(int k_end, int iterations) {
     std::fprintf(stderr, "\r --- 終　了 [%03d/%03d] ---\n", k_end, iterations);

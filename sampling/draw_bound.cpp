@@ -76,7 +76,7 @@ long long sampling_attempt_limit(std::vector<double> free_units, long long neede
     const double typical = attempts_until(static_cast<double>(slack) + 0.5);
     if (!(typical <= MAX_EXPECTED_ATTEMPTS)) {
         char detail[64];
-        std::snprintf(detail, sizeof detail, "about %.3g draws expected", typical);
+        std::snprintf(detail, sizeof detail, "about %.3g draws expected", drop_nan_sign(typical));
         fail("PDF half width too narrow for the rate", detail);
     }
     // More than `slack` missing has a chance of at most E(t)/(slack + 1) (Markov):

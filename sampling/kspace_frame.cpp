@@ -65,7 +65,7 @@ int linrec_main(kspace_sampler sampler, const kspace_params& params) {
 
     print_step("画像データの出力");
     write_image_f32(params.output, k.re.data(), n);
-    std::printf(" RMSE = %f\n", compute_rmse(k.re.data(), reference.data(), n));
+    std::printf(" RMSE = %f\n", drop_nan_sign(compute_rmse(k.re.data(), reference.data(), n)));
 
     release_arrays(reference, k.re, k.im, k.pdf, k.mask);
     return 0;

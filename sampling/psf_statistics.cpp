@@ -98,15 +98,15 @@ double measure_fwhm_y(const double* p, int width, int height) {
     return measure_fwhm(profile.data(), h);
 }
 
-// A peak value of 0.0 is printed as the division gives it (inf, -inf or -nan).
+// A peak value of 0.0 is printed as the division gives it (inf, -inf or nan).
 void print_psf_statistics(const double* p, int width, int height, std::size_t k) {
     const std::size_t n = element_count(width, height);
     std::printf("\n");
-    std::printf(" SPR(max) = %f\n", compute_max_spr(p, n));
-    std::printf(" 平均SPR  = %f\n", compute_mean_spr(p, n, k));
-    std::printf(" σSPR    = %f\n", compute_sigma_spr(p, n, k));
+    std::printf(" SPR(max) = %f\n", drop_nan_sign(compute_max_spr(p, n)));
+    std::printf(" 平均SPR  = %f\n", drop_nan_sign(compute_mean_spr(p, n, k)));
+    std::printf(" σSPR    = %f\n", drop_nan_sign(compute_sigma_spr(p, n, k)));
     std::printf("\n");
-    std::printf(" 半値幅(x方向)：%f\n", measure_fwhm_x(p, width, height));
-    std::printf(" 半値幅(y方向)：%f\n", measure_fwhm_y(p, width, height));
+    std::printf(" 半値幅(x方向)：%f\n", drop_nan_sign(measure_fwhm_x(p, width, height)));
+    std::printf(" 半値幅(y方向)：%f\n", drop_nan_sign(measure_fwhm_y(p, width, height)));
     std::printf("\n");
 }

@@ -2,7 +2,8 @@
 # Builds the suite, makes a 256 × 256 Shepp–Logan phantom as n012.img in the run
 # folder build/demo/ and runs pocs_2d there with every default: the folder
 # build/demo/n014 then holds the 36 snapshot images and n014_rmse.txt.
-# Installs what a fresh Debian machine lacks first (the tests are not built).
+# Installs what a fresh Debian machine lacks first (the tests are not built:
+# scripts/test.sh builds them in build-tests/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-needs.sh build

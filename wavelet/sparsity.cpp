@@ -18,7 +18,7 @@ int compare_doubles_desc(const void* a, const void* b) {
 
 void check_keep_percent(double percent) {
     if (!(percent >= 0.0 && percent <= 100.0))
-        fail("share of values to keep not from 0 to 100 %", std::to_string(percent).c_str());
+        fail("share of values to keep not from 0 to 100 %", std::to_string(drop_nan_sign(percent)).c_str());
 }
 
 void apply_percentile_threshold(double* data, std::size_t n, double percent) {
@@ -30,7 +30,7 @@ void apply_percentile_threshold(double* data, std::size_t n, double percent) {
     std::size_t idx = static_cast<std::size_t>(std::floor((static_cast<double>(n) * percent) / 100.0));
     if (idx > n - 1) idx = n - 1;  // 100 %: the smallest value, which no magnitude is below
     const double t = sorted[idx];
-    std::printf(" 閾値：%f (%zu番目)\n", t, idx);
+    std::printf(" 閾値：%f (%zu番目)\n", drop_nan_sign(t), idx);
     for (std::size_t i = 0; i < n; ++i)
         if (t > std::fabs(data[i])) data[i] = 0.0;
     release_arrays(sorted);

@@ -137,18 +137,50 @@ std::vector<double> awkward_values() {
     return values;
 }
 
+// NaNs of both signs and two payloads, for the bits a NaN result carries.
+const double NEGATIVE_NAN = double_with_bits(0xfff8000000000123ULL);
+const double PAYLOAD_NAN = double_with_bits(0x7ff8000000000456ULL);
+
 TEST(PocsOpsVectorised, SoftThresholdGivesThePlainFormulaBitForBit) {
-    const std::vector<double> values = awkward_values();
-    for (double t : {1.0, 0.5, 3.0, 0.0, -0.0, -0.5, 1e-310, NaN, std::numeric_limits<double>::infinity(),
-                     -std::numeric_limits<double>::infinity(), 5.003}) {
-        std::vector<double> fast = values;
-        soft_threshold(fast.data(), fast.size(), t);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const double plain = soft_threshold_value(values[i], t);
-            // A NaN stays a NaN; which operand's sign it carries is the compiler's choice in both forms.
-            ASSERT_TRUE(same_bits(fast[i], plain) || (std::isnan(fast[i]) && std::isnan(plain)))
-                << values[i] << " at " << t << ": " << fast[i] << " vs " << plain;
-        }
+    std::vector<double> values = awkward_values();
+    values.insert(values.begin() + 5, {NEGATIVE_NAN, PAYLOAD_NAN, -1e-310, NEGATIVE_NAN});
+    for (double t : {1.0, 0.5, 3.0, 0.0, -0.0, -0.5, 1e-310, NaN, NEGATIVE_NAN, PAYLOAD_NAN,
+                     std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 5.003}) {
+        // Every start and a length of every remainder, so that each element is
+        // met in every lane and in the tail after the last whole vector.
+        for (std::size_t start = 0; start < 5; ++start)
+            for (std::size_t n : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{5}, std::size_t{11},
+                                  values.size() - start}) {
+                std::vector<double> fast(values.begin() + static_cast<std::ptrdiff_t>(start),
+                                         values.begin() + static_cast<std::ptrdiff_t>(start + n));
+                soft_threshold(fast.data(), n, t);
+                for (std::size_t i = 0; i < n; ++i) {
+                    const double plain = soft_threshold_value(values[start + i], t);
+                    ASSERT_TRUE(same_bits(fast[i], plain)) << values[start + i] << " at " << t << " (element " << i
+                                                           << " of " << n << "): " << fast[i] << " vs " << plain;
+                }
+            }
+    }
+}
+
+// A NaN result is the NaN of (|x| − t) / |x|, not whichever factor of the
+// product the compiler put first: the NaN of |x| (sign cleared), else that of t.
+TEST(PocsOpsVectorised, SoftThresholdGivesTheQuotientsNaN) {
+    const struct {
+        double x, t, expected;
+    } cases[] = {
+        {NEGATIVE_NAN, 1.0, double_with_bits(0x7ff8000000000123ULL)},
+        {NEGATIVE_NAN, -1.0, double_with_bits(0x7ff8000000000123ULL)},
+        {PAYLOAD_NAN, 0.5, PAYLOAD_NAN},
+        {-2.0, NEGATIVE_NAN, NEGATIVE_NAN},
+        {3.0, PAYLOAD_NAN, PAYLOAD_NAN},
+        {NEGATIVE_NAN, PAYLOAD_NAN, double_with_bits(0x7ff8000000000123ULL)},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(same_bits(soft_threshold_value(c.x, c.t), c.expected)) << c.x << " at " << c.t;
+        std::vector<double> row(9, c.x);  // two whole vectors and a tail
+        soft_threshold(row.data(), row.size(), c.t);
+        for (double v : row) ASSERT_TRUE(same_bits(v, c.expected)) << c.x << " at " << c.t << " gave " << v;
     }
 }
 
@@ -168,14 +200,50 @@ TEST(PocsOpsVectorised, RestoreMeasuredGivesThePlainLoopBitForBit) {
             plain_im[i] = im[i];
         }
     }
-    restore_measured(est_re.data(), est_im.data(), re.data(), im.data(), values.size());
-    EXPECT_EQ(std::memcmp(est_re.data(), plain_re.data(), values.size() * sizeof(double)), 0);
-    EXPECT_EQ(std::memcmp(est_im.data(), plain_im.data(), values.size() * sizeof(double)), 0);
+    // Lengths of every remainder, so that the tail after the last whole vector is met too.
+    for (std::size_t n :
+         {std::size_t{1}, std::size_t{3}, std::size_t{6}, std::size_t{7}, values.size() - 1, values.size()}) {
+        std::vector<double> fast_re = est_re, fast_im = est_im;
+        restore_measured(fast_re.data(), fast_im.data(), re.data(), im.data(), n);
+        EXPECT_EQ(std::memcmp(fast_re.data(), plain_re.data(), n * sizeof(double)), 0) << n;
+        EXPECT_EQ(std::memcmp(fast_im.data(), plain_im.data(), n * sizeof(double)), 0) << n;
+        // Nothing past n is touched.
+        EXPECT_EQ(std::memcmp(fast_re.data() + n, est_re.data() + n, (values.size() - n) * sizeof(double)), 0) << n;
+        EXPECT_EQ(std::memcmp(fast_im.data() + n, est_im.data() + n, (values.size() - n) * sizeof(double)), 0) << n;
+    }
 }
 
 }  // namespace
 
 namespace {
+
+// Long enough for the interleaved scans, each built so that a slip in them shows.
+TEST(PocsOpsVectorised, FindMaxKeepsTheFirstLargestElement) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::vector<double> values;
+        double expected;
+    } cases[] = {
+        {"-0.0 first, nothing greater", {-0.0, -1.0, -2.0, -0.0, -3.0, -1.0, -2.0, -0.0, -3.0, -4.0}, -0.0},
+        {"-0.0 first, +0.0 later is not greater", {-0.0, 0.0, -2.0, -1.0, -3.0, 0.0, -2.0, -0.0, 0.0}, -0.0},
+        {"+0.0 in one lane, -0.0 in another", {-1.0, -0.0, 0.0, -2.0, -3.0, -1.0, -2.0, -3.0, -4.0}, -0.0},
+        {"-0.0 in one lane, +0.0 in another", {-1.0, 0.0, -0.0, -2.0, -3.0, -1.0, -2.0, -3.0, -4.0}, 0.0},
+        {"NaNs never replace", {1.0, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN, NaN}, 1.0},
+        {"NaN first stays", {NaN, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0}, NaN},
+        {"largest in the tail", {0.0, 1.0, 2.0, 3.0, 4.0, 1.0, 2.0, 3.0, 4.0, 5.0, 6.0}, 6.0},
+        {"largest in the last lane", {0.0, 1.0, 2.0, 3.0, 9.0, 1.0, 2.0, 3.0, 4.0}, 9.0},
+        {"-inf throughout", {-inf, -inf, -inf, -inf, -inf, -inf, -inf, -inf, -inf}, -inf},
+    };
+    for (const auto& c : cases) {
+        const double got = find_max(c.values.data(), c.values.size());
+        if (std::isnan(c.expected))
+            EXPECT_TRUE(std::isnan(got)) << c.what;
+        else
+            EXPECT_TRUE(same_bits(got, c.expected)) << c.what << ": " << got;
+        EXPECT_TRUE(same_bits(got, find_max_plain(c.values.data(), c.values.size()))) << c.what;
+    }
+}
 
 TEST(PocsOpsVectorised, FindMaxGivesThePlainScanBitForBit) {
     const std::vector<double> pool = awkward_values();

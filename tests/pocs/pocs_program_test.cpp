@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "core.h"
 #include "dialogue_text.h"
 #include "phantom.h"
 #include "program_run.h"
+#include "run_folder.h"
 #include "sampling.h"
 
 namespace fs = std::filesystem;
@@ -75,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(Iterations, PocsSchedule,
                                          schedule_case{11, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11}},
                                          schedule_case{0, {0}}, schedule_case{-3, {0}},
                                          schedule_case{1000, indices_up_to(999, 10, 1000)}));
+
+// The RMSE file holds the figure as the arithmetic gave it; the progress line
+// shows a NaN as "nan" whatever its sign.
+TEST(PocsPrograms, TheProgressLineShowsARmseThatIsNotANumberWithoutASign) {
+    for (double rmse : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()}) {
+        testing::internal::CaptureStderr();
+        print_rmse(rmse);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), " (RMSE = nan)");
+    }
+}
 
 TEST(PocsPrograms, FirstFilesAreTheMeasuredKspaceAndTheZeroFilledImage) {
     // Each POCS program draws the samples its acquisition program writes.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 
 #include "core.h"
 #include "dialogue_text.h"
@@ -77,6 +78,16 @@ TEST(LinrecPrograms, Linrec3dReconstructsASmallVolume) {
     const std::vector<float> image = read_f32_file(run.dir / "n021.img");
     ASSERT_EQ(image.size(), phantom.size());
     EXPECT_NEAR(printed_rmse(run.out), rmse_of(image, phantom), 2e-6);
+}
+
+// An infinite pixel makes the reconstruction NaN (∞ − ∞ in the transforms), and
+// the figure is printed as "nan", not with the sign that arithmetic gave it.
+TEST(LinrecPrograms, ARmseThatIsNotANumberIsPrintedWithoutASign) {
+    std::vector<double> image = make_phantom_2d(16, 16);
+    image[37] = std::numeric_limits<double>::infinity();
+    const program_run run = run_program("linrec_2d", answers_of({"", "", "16", "16"}), folder_with("n012.img", image));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.ends_with(STEPS + " RMSE = nan\n")) << run.out;
 }
 
 TEST(LinrecPrograms, NoRmseWhenTheOutputCannotBeWritten) {

@@ -126,7 +126,7 @@ TEST(PsfStatistics, PrintsTheFiveFiguresInTheirBlock) {
 TEST(PsfStatistics, ZeroPeakPrintsTheDivisionsResults) {
     const std::string block = printed_statistics({1.0, 2.0, 0.0, 3.0}, 2, 2, 2);
     EXPECT_NE(block.find(" 平均SPR  = inf\n"), std::string::npos) << block;
-    EXPECT_NE(block.find("nan\n\n 半値幅(x方向)"), std::string::npos) << block;
+    EXPECT_NE(block.find(" σSPR    = nan\n\n 半値幅(x方向)"), std::string::npos) << block;  // never "-nan"
 }
 
 }  // namespace

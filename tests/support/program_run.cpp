@@ -42,12 +42,21 @@ std::string read_text_file(const fs::path& path) {
 
 namespace {
 
+// The command that starts a program built for another machine, from the
+// emulator the tests run under (none for a native build).
+#if !defined(CSMRI_EMULATOR)
+#define CSMRI_EMULATOR
+#endif
+const std::vector<const char*> EMULATOR = {CSMRI_EMULATOR};
+
 // Starts the program in dir with its three streams on the given files, without
 // a shell, and waits for it. The same file for out and err is one shared stream,
 // as "> log 2>&1" gives it.
 int run_in_folder(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& dir,
                   const fs::path& in, const fs::path& out, const fs::path& err) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    std::vector<char*> argv;
+    for (const char* word : EMULATOR) argv.push_back(const_cast<char*>(word));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     std::fflush(nullptr);
@@ -60,7 +69,7 @@ int run_in_folder(const fs::path& program, const std::vector<std::string>& argum
         for (int s = 0; s < 3; ++s)
             if (streams[s] < 0 || dup2(streams[s], s) < 0) _exit(126);
         if (chdir(dir.c_str()) != 0) _exit(126);
-        execv(program.c_str(), argv.data());
+        execvp(argv[0], argv.data());  // the emulator may be named without its folder
         _exit(127);
     }
     int raw = 0;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -28,6 +29,13 @@ inline std::vector<double> random_values(std::size_t count, unsigned seed, doubl
     std::vector<double> v(count);
     for (double& x : v) x = dist(gen);
     return v;
+}
+
+// The double of these bits, for a NaN of a chosen sign and payload.
+inline double double_with_bits(std::uint64_t bits) {
+    double d;
+    std::memcpy(&d, &bits, sizeof d);
+    return d;
 }
 
 // Bit for bit the same: −0.0 differs from +0.0, and a NaN matches only its own bits.
