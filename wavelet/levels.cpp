@@ -55,9 +55,9 @@ void check_outputs_apart(const double* out0, const double* out1, const double* c
 // row pass comes in while this one is worked on, instead of at its start.
 // Their outputs lie apart from what the taps read, as the kernels below state.
 template <bool FETCH>
-[[gnu::always_inline]] inline std::size_t analysis_blocks(const double* const* taps, int n, const double* lo,
-                                                          const double* hi, double* __restrict a, double* __restrict d,
-                                                          std::size_t count, const double* ahead) {
+CSMRI_INLINE std::size_t analysis_blocks(const double* const* taps, int n, const double* lo, const double* hi,
+                                         double* __restrict a, double* __restrict d, std::size_t count,
+                                         const double* ahead) {
     std::size_t c = 0;
     for (; c + 2 * LANES <= count; c += 2 * LANES) {
         if constexpr (FETCH) {
@@ -67,26 +67,25 @@ template <bool FETCH>
         lanes a0 = {}, a1 = {}, d0 = {}, d1 = {};
         for (int k = 0; k < n; ++k) {
             lanes s0, s1;
-            std::memcpy(&s0, taps[k] + c, sizeof s0);
-            std::memcpy(&s1, taps[k] + c + LANES, sizeof s1);
+            load(s0, taps[k] + c);
+            load(s1, taps[k] + c + LANES);
             a0 = lo[k] * s0 + a0;
             a1 = lo[k] * s1 + a1;
             d0 = s0 * hi[k] + d0;
             d1 = s1 * hi[k] + d1;
         }
-        std::memcpy(a + c, &a0, sizeof a0);
-        std::memcpy(a + c + LANES, &a1, sizeof a1);
-        std::memcpy(d + c, &d0, sizeof d0);
-        std::memcpy(d + c + LANES, &d1, sizeof d1);
+        store(a + c, a0);
+        store(a + c + LANES, a1);
+        store(d + c, d0);
+        store(d + c + LANES, d1);
     }
     return c;
 }
 
 template <bool FETCH>
-[[gnu::always_inline]] inline std::size_t synthesis_blocks(const double* const* a, const double* const* d, int taps,
-                                                           const double* lo, const double* hi, double* __restrict e,
-                                                           double* __restrict o, std::size_t count,
-                                                           const double* ahead) {
+CSMRI_INLINE std::size_t synthesis_blocks(const double* const* a, const double* const* d, int taps, const double* lo,
+                                          const double* hi, double* __restrict e, double* __restrict o,
+                                          std::size_t count, const double* ahead) {
     std::size_t c = 0;
     for (; c + 2 * LANES <= count; c += 2 * LANES) {
         if constexpr (FETCH) {
@@ -96,10 +95,10 @@ template <bool FETCH>
         lanes e0 = {}, e1 = {}, o0 = {}, o1 = {};
         for (int t = 0; t < taps; ++t) {
             lanes a0, a1, d0, d1;
-            std::memcpy(&a0, a[t] + c, sizeof a0);
-            std::memcpy(&a1, a[t] + c + LANES, sizeof a1);
-            std::memcpy(&d0, d[t] + c, sizeof d0);
-            std::memcpy(&d1, d[t] + c + LANES, sizeof d1);
+            load(a0, a[t] + c);
+            load(a1, a[t] + c + LANES);
+            load(d0, d[t] + c);
+            load(d1, d[t] + c + LANES);
             const double l0 = lo[2 * t], h0 = hi[2 * t];
             const double l1 = lo[2 * t + 1], h1 = hi[2 * t + 1];
             e0 = (l0 * a0 + d0 * h0) + e0;
@@ -107,10 +106,10 @@ template <bool FETCH>
             o0 = (l1 * a0 + d0 * h1) + o0;
             o1 = (l1 * a1 + d1 * h1) + o1;
         }
-        std::memcpy(e + c, &e0, sizeof e0);
-        std::memcpy(e + c + LANES, &e1, sizeof e1);
-        std::memcpy(o + c, &o0, sizeof o0);
-        std::memcpy(o + c + LANES, &o1, sizeof o1);
+        store(e + c, e0);
+        store(e + c + LANES, e1);
+        store(o + c, o0);
+        store(o + c + LANES, o1);
     }
     return c;
 }
@@ -173,12 +172,12 @@ void split_even_odd(const double* x, double* __restrict even, double* __restrict
     std::size_t i = 0;
     for (; i + LANES <= half; i += LANES) {
         lanes v0, v1;
-        std::memcpy(&v0, x + 2 * i, sizeof v0);
-        std::memcpy(&v1, x + 2 * i + LANES, sizeof v1);
+        load(v0, x + 2 * i);
+        load(v1, x + 2 * i + LANES);
         const lanes e = __builtin_shufflevector(v0, v1, 0, 2, 4, 6);
         const lanes o = __builtin_shufflevector(v0, v1, 1, 3, 5, 7);
-        std::memcpy(even + i, &e, sizeof e);
-        std::memcpy(odd + i, &o, sizeof o);
+        store(even + i, e);
+        store(odd + i, o);
     }
     for (; i < half; ++i) {
         even[i] = x[2 * i];
@@ -192,12 +191,12 @@ void join_even_odd(const double* __restrict even, const double* __restrict odd, 
     std::size_t i = 0;
     for (; i + LANES <= half; i += LANES) {
         lanes e, o;
-        std::memcpy(&e, even + i, sizeof e);
-        std::memcpy(&o, odd + i, sizeof o);
+        load(e, even + i);
+        load(o, odd + i);
         const lanes v0 = __builtin_shufflevector(e, o, 0, 4, 1, 5);
         const lanes v1 = __builtin_shufflevector(e, o, 2, 6, 3, 7);
-        std::memcpy(out + 2 * i, &v0, sizeof v0);
-        std::memcpy(out + 2 * i + LANES, &v1, sizeof v1);
+        store(out + 2 * i, v0);
+        store(out + 2 * i + LANES, v1);
     }
     for (; i < half; ++i) {
         out[2 * i] = even[i];
