@@ -222,7 +222,8 @@ void analyse_line(const double* x, double* out, int len, int n, const double* lo
         m += 2;
         if (m == len) m = 0;
     }
-    const double* taps[DAUB_ROW_LEN];
+    // Set whole: the compiler cannot see that the kernel reads only the first n.
+    const double* taps[DAUB_ROW_LEN] = {};
     for (int k = 0; k < n; ++k) taps[k] = (k % 2 == 0 ? even : odd) + k / 2;
     analysis_taps(taps, n, lo, hi, out, out + half, static_cast<std::size_t>(half), ahead);
 }
