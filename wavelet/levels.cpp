@@ -406,6 +406,21 @@ in_place_hold in_place_holding(int len, int n, wavelet_step step) {
     return {slots, saved};
 }
 
+// The tile values that a path of count lines of len takes: the whole block, a
+// strip of them gathered, or what a strip worked on in place holds of its lines.
+std::size_t tile_values(const level_path& path, int len, std::size_t count, int n, wavelet_step step) {
+    const std::size_t l = len > 0 ? static_cast<std::size_t>(len) : 0;
+    switch (path.lines) {
+        case lines_path::whole_block:
+            return count * l;
+        case lines_path::in_place:
+            return in_place_holding(len, n, step).held() * path.strip;
+        case lines_path::tile_strips:
+            break;
+    }
+    return path.strip * l;
+}
+
 // The work in place, in strips of `width` lines.
 void transform_lines_in_place(double* image, std::size_t stride, int len, std::size_t count, std::size_t width, int n,
                               const double* lo, const double* hi, wavelet_step step, level_scratch& scratch) {
@@ -413,8 +428,7 @@ void transform_lines_in_place(double* image, std::size_t stride, int len, std::s
     const bool analysis = step == wavelet_step::analysis;
     const in_place_hold hold = in_place_holding(len, n, step);
     const int slots = hold.slots, saved = hold.saved;
-    const std::size_t held = hold.held();
-    double* ring = scratch.tile.grown(held * width);
+    double* ring = scratch.tile.grown(tile_values({lines_path::in_place, width}, len, count, n, step));
     double* save = ring + static_cast<std::size_t>(slots) * width;
     std::vector<const double*>& from = scratch.rows;  // where each place is read
     from.resize(static_cast<std::size_t>(len));
@@ -493,16 +507,10 @@ void reserve_level_scratch(level_scratch& scratch, const std::vector<std::array<
                            wavelet_step step) {
     std::size_t tile = 0, work = 0, rows = 0;
     for (const auto& [bw, bh] : blocks) {
-        const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0, h = bh > 0 ? static_cast<std::size_t>(bh) : 0;
-        const level_path path = region_path(bw, bh, n, step, scratch.tile_limit);
-        if (path.lines == lines_path::whole_block)
-            tile = std::max(tile, w * h);
-        else if (path.lines == lines_path::in_place)
-            tile = std::max(tile, in_place_holding(bh, n, step).held() * path.strip);
-        else
-            tile = std::max(tile, path.strip * h);
+        const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0;
+        tile = std::max(tile, tile_values(region_path(bw, bh, n, step, scratch.tile_limit), bh, w, n, step));
         work = std::max(work, line_work(bw, n));
-        rows = std::max(rows, h);
+        rows = std::max(rows, bh > 0 ? static_cast<std::size_t>(bh) : 0);
     }
     scratch.tile.grown(tile);
     scratch.work.grown(work);
@@ -520,7 +528,7 @@ void transform_lines_across(double* image, std::size_t stride, int len, std::siz
     }
     const std::size_t l = static_cast<std::size_t>(len), all = count;
     const std::size_t strip = path.strip;
-    double* tile = scratch.tile.grown(strip * l);
+    double* tile = scratch.tile.grown(tile_values(path, len, count, n, step));
     for (std::size_t c0 = 0; c0 < all; c0 += strip) {
         const std::size_t c = std::min(strip, all - c0);
         for (std::size_t t = 0; t < l; ++t) std::memcpy(tile + t * c, image + t * stride + c0, c * sizeof(double));
@@ -533,9 +541,10 @@ void transform_lines_across(double* image, std::size_t stride, int len, std::siz
 void level_region(const double* source, double* image, std::size_t stride, int bw, int bh, int n, const double* lo,
                   const double* hi, wavelet_step step, bool rows_first, level_scratch& scratch) {
     const std::size_t w = bw > 0 ? static_cast<std::size_t>(bw) : 0;
-    const bool whole = region_path(bw, bh, n, step, scratch.tile_limit).lines == lines_path::whole_block;
+    const level_path path = region_path(bw, bh, n, step, scratch.tile_limit);
+    const bool whole = path.lines == lines_path::whole_block;
     if (rows_first && whole) {
-        double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
+        double* tile = scratch.tile.grown(tile_values(path, bh, w, n, step));
         transform_rows(source, stride, tile, w, bw, bh, n, lo, hi, step, scratch);
         check_line_length(bh);
         transform_across(tile, w, image, stride, bh, w, n, lo, hi, step);
@@ -543,7 +552,7 @@ void level_region(const double* source, double* image, std::size_t stride, int b
         transform_rows(source, stride, image, stride, bw, bh, n, lo, hi, step, scratch);
         transform_lines_across(image, stride, bh, w, n, lo, hi, step, scratch);
     } else if (whole) {
-        double* tile = scratch.tile.grown(w * static_cast<std::size_t>(bh));
+        double* tile = scratch.tile.grown(tile_values(path, bh, w, n, step));
         check_line_length(bh);
         transform_across(source, stride, tile, w, bh, w, n, lo, hi, step);
         transform_rows(tile, w, image, stride, bw, bh, n, lo, hi, step, scratch);

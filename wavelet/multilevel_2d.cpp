@@ -2,8 +2,8 @@
 #include "wavelet.h"
 
 // Each level works in place on the top-left region of the image that still holds
-// approximation coefficients, through one scratch for the whole call, sized for its largest level before
-// the first one runs.
+// approximation coefficients, through one scratch for the whole call, sized for
+// its largest level before the first one runs.
 
 void transform_multilevel_2d(const double* source, double* image, int width, int height, int n, int levels,
                              wavelet_step step, std::size_t tile_limit) {
