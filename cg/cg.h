@@ -56,6 +56,11 @@ void check_cg_sizes(int width, int height);
 // Snapshots at k < 10 and at every k whose remainder by 10 is 9; the files carry k + 1.
 inline bool is_cg_snapshot_iteration(int k) { return k < 10 || k % 10 == 9; }
 
+// The doubles that one run of the iterations below holds at once for width ×
+// height elements: its six complex arrays, the zeros, the workspace and the two
+// RMSE histories.
+std::size_t cg_iteration_doubles(std::size_t n, int iterations);
+
 // Full snapshots (estimate, gradient, direction) into an existing folder.
 void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                       int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);

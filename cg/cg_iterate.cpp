@@ -108,11 +108,13 @@ void write_histories(const char* folder, const doubles& rmse_re, const doubles& 
     write_rmse_txt(run_file(folder, "_rmse_im.txt").c_str(), rmse_im.data(), count);
 }
 
+std::size_t rmse_history_length(int iterations) { return iterations > 0 ? static_cast<std::size_t>(iterations) : 0; }
+
 void run_cg(const double* reference, const double* y_re, const double* y_im, int width, int height, int iterations,
             int zero_mode, const char* folder, double wavelet_weight, double tv_weight, const cg_form& form) {
     check_cg_sizes(width, height);
     const std::size_t n = element_count(width, height);
-    const std::size_t history = iterations > 0 ? static_cast<std::size_t>(iterations) : 0;
+    const std::size_t history = rmse_history_length(iterations);
     complex_array x = alloc_complex(n), trial = alloc_complex(n), x_new = alloc_complex(n);
     complex_array g = alloc_complex(n), g_new = alloc_complex(n), d = alloc_complex(n);
     doubles rmse_re = alloc_doubles(history), rmse_im = alloc_doubles(history);
@@ -183,6 +185,10 @@ void run_cg(const double* reference, const double* y_re, const double* y_im, int
 }
 
 }  // namespace
+
+std::size_t cg_iteration_doubles(std::size_t n, int iterations) {
+    return 6 * 2 * n + n + 4 * n + 2 * rmse_history_length(iterations);
+}
 
 void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
                       int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {

@@ -34,7 +34,8 @@ int tvwcg_1d_main(recon_params params, double band) {
     sample_kspace_rows_band(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), params.width, params.height,
                             params.rate, params.fwhm, band);
 
-    // The sampling, left in the folder before the iteration.
+    // The sampling, left in the folder before the iteration, which must then have room.
+    check_doubles_available(cg_iteration_doubles(n, params.iterations));
     make_run_folder(params.folder);
     write_image_f32(run_file(params.folder, "_000_1re.img").c_str(), k.re.data(), n);
     write_image_f32(run_file(params.folder, "_000_2im.img").c_str(), k.im.data(), n);

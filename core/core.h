@@ -39,7 +39,8 @@ constexpr param_entry int_param(const char* prompt, int& value) { return {prompt
 constexpr param_entry real_param(const char* prompt, double& value) { return {prompt, PARAM_REAL, &value}; }
 
 // Asks every entry in order; an empty answer or the end of input keeps the value.
-// The first thing every program does: it also makes standard output line buffered.
+// The first thing every program does: it also makes standard output line
+// buffered and sets end_on_failed_allocation.
 void ask_params(const char* banner, const param_entry* entries, int count);
 template <std::size_t N>
 void ask_params(const char* banner, const param_entry (&table)[N]) {
@@ -58,13 +59,25 @@ std::size_t element_count(int width, int height, int depth = 1);
 // catch one, since every comparison with it is false.
 void check_rate_is_number(double rate);
 
-// A heap array of count doubles, all 0.0; a failed allocation ends the program.
+// A heap array of count doubles, all 0.0; a failed allocation ends the program
+// with " Error : memory allocation [<count> doubles].".
 using doubles = std::vector<double>;
 doubles alloc_doubles(std::size_t count);
 
 // Scratch of count doubles left unset, for a routine that writes every place
 // before it reads it; a failed allocation ends the program as for alloc_doubles.
 std::unique_ptr<double[]> alloc_scratch(std::size_t count);
+
+// Ends the program as alloc_doubles does unless count doubles can be had now;
+// they are given back at once. A run asks, before its first file, for the
+// scratch that a later step takes, so that running out of memory stops it
+// before it writes anything.
+void check_doubles_available(std::size_t count);
+
+// From now on any other allocation that fails (a container, a string) ends the
+// program as " Error : memory allocation [standard library].", status 1,
+// instead of an uncaught exception.
+void end_on_failed_allocation();
 
 // Releases arrays in the order given (the frame releases in allocation order).
 template <typename... Arrays>

@@ -75,6 +75,7 @@ void take_answer(const param_entry& entry, char* line) {
 }  // namespace
 
 void ask_params(const char* banner, const param_entry* entries, int count) {
+    end_on_failed_allocation();
     // Step lines and results go out line by line, so that a log that takes both
     // streams shows them where they happened among the progress lines and errors.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);

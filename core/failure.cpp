@@ -35,18 +35,51 @@ void check_rate_is_number(double rate) {
     if (std::isnan(rate)) fail("sampling rate not a number", std::to_string(drop_nan_sign(rate)).c_str());
 }
 
+namespace {
+
+[[noreturn]] void fail_allocation(std::size_t count) {
+    fail("memory allocation", (std::to_string(count) + " doubles").c_str());
+}
+
+[[noreturn]] void fail_library_allocation() { fail("memory allocation", "standard library"); }
+
+// While it lives, a failed allocation returns or throws instead of calling the
+// handler, so that the caller can name the count it asked for.
+class new_handler_off {
+   public:
+    new_handler_off() : saved_(std::set_new_handler(nullptr)) {}
+    ~new_handler_off() { std::set_new_handler(saved_); }
+    new_handler_off(const new_handler_off&) = delete;
+    new_handler_off& operator=(const new_handler_off&) = delete;
+
+   private:
+    std::new_handler saved_;
+};
+
+double* new_doubles(std::size_t count) {
+    const new_handler_off plain;
+    return new (std::nothrow) double[count];
+}
+
+}  // namespace
+
+void end_on_failed_allocation() { std::set_new_handler(fail_library_allocation); }
+
 std::unique_ptr<double[]> alloc_scratch(std::size_t count) {
-    double* values = new (std::nothrow) double[count];
-    if (values == nullptr) fail("memory allocation", (std::to_string(count) + " doubles").c_str());
+    double* values = new_doubles(count);
+    if (values == nullptr) fail_allocation(count);
     return std::unique_ptr<double[]>(values);
 }
 
+void check_doubles_available(std::size_t count) { alloc_scratch(count); }
+
 doubles alloc_doubles(std::size_t count) {
+    const new_handler_off plain;
     try {
         return doubles(count, 0.0);
     } catch (const std::bad_alloc&) {
-        fail("memory allocation", (std::to_string(count) + " doubles").c_str());
+        fail_allocation(count);
     } catch (const std::length_error&) {
-        fail("memory allocation", (std::to_string(count) + " doubles").c_str());
+        fail_allocation(count);
     }
 }

@@ -49,9 +49,9 @@ long long sampling_attempt_limit(std::vector<double> free_units, long long neede
     // Units no draw can reach never count; the others are taken by attempt t
     // unless missed t times. With the expected number of units still missing,
     // E(t) = sum of e^(-p·t), the pattern is complete once at most `slack` are missing.
-    std::vector<double> p;
-    for (double q : free_units)
-        if (q > 0.0) p.push_back(q);
+    // Filtered in place: for a matrix of points the units are as many as its elements.
+    std::vector<double>& p = free_units;
+    p.erase(std::remove_if(p.begin(), p.end(), [](double q) { return !(q > 0.0); }), p.end());
     const long long slack = static_cast<long long>(p.size()) - needed;
     if (slack < 0) fail("PDF half width too narrow for the rate", "some units can never be drawn");
     std::sort(p.begin(), p.end());
@@ -97,18 +97,19 @@ long long check_sampling_parameters(kspace_sampler sampler, int width, int heigh
     if (target <= 1) return 0;
     const double s = sampling_width_factor(fwhm);
     // Every unit but the forced centre one is free.
-    std::vector<double> free_units;
+    doubles free_units = alloc_doubles(static_cast<std::size_t>(units - 1));
+    std::size_t u = 0;
     const std::vector<double> py = axis_hit_probabilities(height, height * s);
     if (sampler == kspace_sampler::rows) {
         for (int y = 0; y < height; ++y)
-            if (y != height / 2) free_units.push_back(py[static_cast<std::size_t>(y)]);
+            if (y != height / 2) free_units[u++] = py[static_cast<std::size_t>(y)];
     } else {
         const int second = sampler == kspace_sampler::points ? width : depth;
         const std::vector<double> pq = axis_hit_probabilities(second, second * s);
         for (int a = 0; a < height; ++a)
             for (int b = 0; b < second; ++b)
                 if (a != height / 2 || b != second / 2)
-                    free_units.push_back(py[static_cast<std::size_t>(a)] * pq[static_cast<std::size_t>(b)]);
+                    free_units[u++] = py[static_cast<std::size_t>(a)] * pq[static_cast<std::size_t>(b)];
     }
     return sampling_attempt_limit(std::move(free_units), target - 1);
 }

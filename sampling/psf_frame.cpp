@@ -21,7 +21,6 @@ void check_psf_params(const psf_params& params) {
                                   std::to_string(params.width) + " x " + std::to_string(params.height);
         fail("PSF position outside the image", where.c_str());
     }
-    check_sampling_parameters(kspace_sampler::points, params.width, params.height, 1, params.rate, params.fwhm);
 }
 
 }  // namespace
@@ -30,10 +29,15 @@ int psf_main(const psf_program& program, const psf_params& params) {
     const psf_files& files = program.files;
     const std::size_t n = element_count(params.width, params.height);
     check_psf_params(params);
-    if (program.check_params != nullptr) program.check_params(params);
     const std::size_t k = static_cast<std::size_t>(params.y0) * static_cast<std::size_t>(params.width) +
                           static_cast<std::size_t>(params.x0);
     kspace_sampling s{alloc_doubles(n), alloc_doubles(n), alloc_doubles(n), alloc_doubles(n)};
+    // The checks of the sampling take memory and time of the image's size: a
+    // run that has no room for its arrays is told so at once. They and the
+    // sampler's scratch must pass before the first file.
+    check_sampling_parameters(kspace_sampler::points, params.width, params.height, 1, params.rate, params.fwhm);
+    if (program.check_params != nullptr) program.check_params(params);
+    check_doubles_available(sampler_scratch_doubles(n));
 
     s.re[k] = 1.0;  // re, im and mask are 0.0 from the allocation
     write_stage(files.impulse, params, s.re.data(), n);

@@ -33,6 +33,12 @@ sampling_scratch take_spectrum(double* re, double* im, std::size_t n) {
     return scratch;
 }
 
+}  // namespace
+
+std::size_t sampler_scratch_doubles(std::size_t n) { return 2 * n; }
+
+namespace {
+
 void acquire_unit(double* re, double* im, double* mask, const sampling_scratch& scratch, std::size_t base,
                   std::size_t length) {
     for (std::size_t x = 0; x < length; ++x) {

@@ -32,6 +32,11 @@ void sample_kspace_lines_3d(double* re, double* im, double* pdf, double* mask, i
 enum class kspace_sampler { rows, points, lines_3d };
 inline bool is_volume_sampler(kspace_sampler sampler) { return sampler == kspace_sampler::lines_3d; }
 
+// The most doubles a sampler of n elements holds at once besides the four
+// arrays: the copy of the spectrum it acquires from, which outweighs the units
+// of its checks. A run that writes before it samples makes sure of them first.
+std::size_t sampler_scratch_doubles(std::size_t n);
+
 // Calls the sampler on the four arrays of k (depth is used by lines_3d only).
 void sample_kspace(kspace_sampler sampler, kspace_sampling& k, int width, int height, int depth, double rate,
                    double fwhm);

@@ -44,6 +44,8 @@ int mra_threshold_main(const mra_threshold_params& p) {
     check_wavelet_image(p.width, p.height, p.wavelet_index, p.mra_depth);
     check_keep_percent(p.keep_percent);
     doubles image = read_and_analyse_image(p.input_file, p.width, p.height, p.wavelet_index, p.mra_depth);
+    // The threshold sorts a copy of the coefficients, after the first histogram is written.
+    check_doubles_available(image.size());
     print_step("ヒストグラムの作成と出力");
     write_histogram(HISTOGRAM_BEFORE, image.data(), image.size());
     print_step("閾値処理");

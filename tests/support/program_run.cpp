@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,7 +54,7 @@ const std::vector<const char*> EMULATOR = {CSMRI_EMULATOR};
 // a shell, and waits for it. The same file for out and err is one shared stream,
 // as "> log 2>&1" gives it.
 int run_in_folder(const fs::path& program, const std::vector<std::string>& arguments, const fs::path& dir,
-                  const fs::path& in, const fs::path& out, const fs::path& err) {
+                  const fs::path& in, const fs::path& out, const fs::path& err, std::size_t address_space) {
     std::vector<char*> argv;
     for (const char* word : EMULATOR) argv.push_back(const_cast<char*>(word));
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -69,6 +70,10 @@ int run_in_folder(const fs::path& program, const std::vector<std::string>& argum
         for (int s = 0; s < 3; ++s)
             if (streams[s] < 0 || dup2(streams[s], s) < 0) _exit(126);
         if (chdir(dir.c_str()) != 0) _exit(126);
+        if (address_space != 0) {
+            const rlimit cap{address_space, address_space};
+            if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(126);
+        }
         execvp(argv[0], argv.data());  // the emulator may be named without its folder
         _exit(127);
     }
@@ -79,14 +84,14 @@ int run_in_folder(const fs::path& program, const std::vector<std::string>& argum
 }
 
 program_run run_with_streams(const std::string& name, const std::string& answers, fs::path dir,
-                             const std::vector<std::string>& arguments, bool one_log) {
+                             const std::vector<std::string>& arguments, bool one_log, std::size_t address_space = 0) {
     if (dir.empty()) dir = fresh_run_folder();
     const fs::path input = dir / ".stdin";
     const fs::path out = dir / ".stdout";
     const fs::path err = one_log ? out : dir / ".stderr";
     std::ofstream(input, std::ios::binary) << answers;
     program_run run;
-    run.status = run_in_folder(fs::path(CSMRI_BIN_DIR) / name, arguments, dir, input, out, err);
+    run.status = run_in_folder(fs::path(CSMRI_BIN_DIR) / name, arguments, dir, input, out, err, address_space);
     run.out = read_text_file(out);
     if (!one_log) run.err = read_text_file(err);
     run.dir = dir;
@@ -102,6 +107,13 @@ program_run run_program(const std::string& name, const std::string& answers, fs:
                         const std::vector<std::string>& arguments) {
     return run_with_streams(name, answers, std::move(dir), arguments, false);
 }
+
+program_run run_program_within(std::size_t address_space, const std::string& name, const std::string& answers,
+                               fs::path dir) {
+    return run_with_streams(name, answers, std::move(dir), {}, false, address_space);
+}
+
+bool address_space_caps_apply() { return !ADDRESS_SANITIZER && EMULATOR.empty(); }
 
 program_run run_program_logged(const std::string& name, const std::string& answers, fs::path dir) {
     return run_with_streams(name, answers, std::move(dir), {}, true);

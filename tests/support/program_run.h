@@ -23,6 +23,24 @@ std::filesystem::path fresh_run_folder();
 program_run run_program(const std::string& name, const std::string& answers, std::filesystem::path dir = {},
                         const std::vector<std::string>& arguments = {});
 
+// Built with AddressSanitizer, whose allocator reports a failed allocation itself.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool ADDRESS_SANITIZER = true;
+#elif defined(__has_feature)
+constexpr bool ADDRESS_SANITIZER = __has_feature(address_sanitizer);
+#else
+constexpr bool ADDRESS_SANITIZER = false;
+#endif
+
+// The same with the program's address space capped at `address_space` bytes,
+// set in the child before it starts the program (as "ulimit -v" does).
+program_run run_program_within(std::size_t address_space, const std::string& name, const std::string& answers,
+                               std::filesystem::path dir = {});
+// False where the cap would measure something else: under an emulator, which
+// reserves the guest's address space, and in the sanitizer build, whose shadow
+// memory is reserved address space too.
+bool address_space_caps_apply();
+
 // The same with standard output and standard error in one file, as "> log 2>&1"
 // gives it: `out` holds that log, `err` stays empty.
 program_run run_program_logged(const std::string& name, const std::string& answers, std::filesystem::path dir = {});

@@ -1,0 +1,143 @@
+// Running out of memory: every program ends with the allocation error and
+// status 1, and a run that has no room leaves no file of its own, wherever
+// its first file would come.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core.h"
+#include "program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t MIB = std::size_t{1} << 20;
+
+std::string memory_error(std::size_t count) {
+    return " Error : memory allocation [" + std::to_string(count) + " doubles].\n";
+}
+
+// A raw image of zeros, written as a sparse file.
+void place_zero_image(const fs::path& path, std::size_t values) {
+    { std::ofstream create(path, std::ios::binary); }
+    fs::resize_file(path, values * sizeof(float));
+}
+
+struct memory_case {
+    const char* program;
+    std::vector<std::string> answers;
+};
+
+void PrintTo(const memory_case& c, std::ostream* os) { *os << c.program; }
+
+class ArraysThatDoNotFit : public testing::TestWithParam<memory_case> {};
+
+}  // namespace
+
+TEST(FailedAllocationDeath, AnyAllocationThatFailsEndsWithTheSameError) {
+    if (ADDRESS_SANITIZER) GTEST_SKIP() << "the sanitizer's allocator reports the failure itself";
+    EXPECT_EXIT(
+        {
+            end_on_failed_allocation();
+            std::vector<double> values(std::size_t{1} << 56);
+            values[0] = 1.0;
+        },
+        testing::ExitedWithCode(1), "^ Error : memory allocation \\[standard library\\]\\.\n$");
+}
+
+// 32768² images, 1024³ volumes and 2^30 samples: 8 GiB an array, refused with
+// the count of the first array before anything else is done.
+TEST_P(ArraysThatDoNotFit, EndWithTheAllocationErrorAndWriteNothing) {
+    if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
+    const memory_case& c = GetParam();
+    const program_run run = run_program_within(1024 * MIB, c.program, answers_of(c.answers));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, memory_error(std::size_t{1} << 30));
+    EXPECT_EQ(list_files(run.dir), std::vector<std::string>{});
+}
+
+namespace {
+
+const std::vector<std::string> IMAGE2 = {"", "", "32768", "32768"};
+const std::vector<std::string> VOLUME = {"", "", "1024", "1024", "1024"};
+const std::vector<std::string> SIGNAL_OUT = {"", "1073741824"};
+const std::vector<std::string> SIGNAL_IN_OUT = {"", "", "1073741824"};
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryProgram, ArraysThatDoNotFit,
+    testing::Values(memory_case{"dwt2d", {"", "", "", "32768", "32768"}}, memory_case{"mra_threshold", IMAGE2},
+                    memory_case{"acq_1d", IMAGE2}, memory_case{"acq_2d", IMAGE2}, memory_case{"acq_3d", VOLUME},
+                    memory_case{"linrec_1d", IMAGE2}, memory_case{"linrec_2d", IMAGE2},
+                    memory_case{"linrec_3d", VOLUME}, memory_case{"psf_2d", {"", "32768", "32768"}},
+                    memory_case{"psf_wavelet", {"", "32768", "32768"}}, memory_case{"pocs_1d", IMAGE2},
+                    memory_case{"pocs_2d", IMAGE2}, memory_case{"pocs_3d", VOLUME}, memory_case{"pocs_wav_1d", IMAGE2},
+                    memory_case{"pocs_wav_2d", IMAGE2}, memory_case{"pocs_wav_3d", VOLUME},
+                    memory_case{"tvpocs_1d_thr", IMAGE2}, memory_case{"tvpocs_2d_thr", IMAGE2},
+                    memory_case{"tvpocs_1d", IMAGE2}, memory_case{"tvpocs_2d", IMAGE2}, memory_case{"tvwcg_1d", IMAGE2},
+                    memory_case{"tvwcg_1d_thr", IMAGE2}, memory_case{"tvwcg_2d_thr", IMAGE2},
+                    memory_case{"tvwcg_2d", IMAGE2}, memory_case{"sig_make", SIGNAL_OUT},
+                    memory_case{"sig_make_noisy", SIGNAL_OUT}, memory_case{"sig_l2", SIGNAL_IN_OUT},
+                    memory_case{"sig_soft", SIGNAL_IN_OUT}, memory_case{"sig_l1approx", SIGNAL_IN_OUT},
+                    memory_case{"sig_samp_equal", SIGNAL_IN_OUT}, memory_case{"sig_samp_graded", SIGNAL_IN_OUT},
+                    memory_case{"sig_samp_random", SIGNAL_IN_OUT}, memory_case{"sig_intuitive", SIGNAL_IN_OUT},
+                    memory_case{"sig_pocs", SIGNAL_IN_OUT}),
+    [](const testing::TestParamInfo<memory_case>& c) { return std::string(c.param.program); });
+
+namespace {
+
+// A run whose arrays fit but whose later scratch does not, under a cap between
+// the two; the input, when there is one, is a sparse image of zeros.
+struct late_memory_case {
+    const char* name;
+    const char* program;
+    std::vector<std::string> answers;
+    const char* input;  // file name, or null
+    std::size_t input_values;
+    std::size_t cap_mib;
+    std::size_t failed_count;  // the doubles of the allocation refused
+};
+
+void PrintTo(const late_memory_case& c, std::ostream* os) { *os << c.name; }
+
+class ScratchThatDoesNotFit : public testing::TestWithParam<late_memory_case> {};
+
+}  // namespace
+
+TEST_P(ScratchThatDoesNotFit, StopsTheRunBeforeItsFirstFile) {
+    if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
+    const late_memory_case& c = GetParam();
+    const fs::path dir = fresh_run_folder();
+    std::vector<std::string> expected_files;
+    if (c.input != nullptr) {
+        place_zero_image(dir / c.input, c.input_values);
+        expected_files.push_back(c.input);
+    }
+    const program_run run = run_program_within(c.cap_mib * MIB, c.program, answers_of(c.answers), dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, memory_error(c.failed_count));
+    EXPECT_EQ(list_files(run.dir), expected_files);
+}
+
+// The caps leave the arrays room beside the program itself (under 16 MiB) and
+// refuse what follows: the copy of the spectrum that the point sampler takes
+// after the impulse file (2 × 2048² doubles), the check of the free units of
+// the sampling (2048² − 1), the sorted copy of the coefficients that
+// mra_threshold takes after its first histogram (4096²), and the arrays of the
+// iterations after tvwcg_1d's sampling files (17 × 1024² and two histories).
+INSTANTIATE_TEST_SUITE_P(
+    LaterSteps, ScratchThatDoesNotFit,
+    testing::Values(
+        late_memory_case{"psf_2d", "psf_2d", {"", "2048", "2048", "", "", "0"}, nullptr, 0, 176, 2 * 4194304},
+        late_memory_case{"psf_wavelet", "psf_wavelet", {"", "2048", "2048", "", "", "0"}, nullptr, 0, 176, 2 * 4194304},
+        late_memory_case{"acq_2d", "acq_2d", {"", "", "2048", "2048"}, "n012.img", 4194304, 152, 4194303},
+        late_memory_case{
+            "mra_threshold", "mra_threshold", {"", "", "4096", "4096"}, "n010.img", 16777216, 192, 16777216},
+        late_memory_case{
+            "tvwcg_1d", "tvwcg_1d", {"", "", "2048", "2048"}, "n012.img", 4194304, 512, 17 * 4194304 + 200}),
+    [](const testing::TestParamInfo<late_memory_case>& c) { return std::string(c.param.name); });
