@@ -7,12 +7,12 @@
 # bench_wavelet_placement) and once with the image as the first array of a
 # fresh process (`processes` runs of wavelet_fresh per case, in turn over the
 # cases, so that a busy machine slows them alike).
-# Usage: bench/wavelet_placement.sh [benchmark folder, default build/bench]
+# Usage: bench/wavelet_placement.sh [benchmark folder, default build-bench/bench]
 #        [processes per case, default 10]
 # (pin it to a core on a shared machine: taskset -c 7 bench/wavelet_placement.sh)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bin=$(realpath "${1:-build/bench}")
+bin=$(realpath "${1:-build-bench/bench}")
 processes=${2:-10}
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
