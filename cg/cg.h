@@ -12,10 +12,12 @@ constexpr double CG_TV_WEIGHT = 0.015;
 constexpr const char* CG_STEP = "CG逐次近似法";
 
 // ---- Objective and gradient -------------------------------------------------
-// The scratch arrays of the objective and the gradient for one width × height
-// problem. A run allocates one and hands it to every call, so that the line
-// search, which evaluates the objective several times per iteration, allocates
-// nothing. No call depends on what an earlier call left in it.
+// The four width × height arrays that the objective and the gradient work in.
+// A run allocates one workspace and hands it to every call, so that the line
+// search, which evaluates the objective several times per iteration, does not
+// take these arrays from the allocator at every trial; the FFT passes and the
+// wavelet transforms inside each call still take scratch of their own. No call
+// depends on what an earlier call left in it.
 struct cg_workspace {
     int width = 0, height = 0;
     doubles a, b, c, d;  // width × height each
