@@ -104,8 +104,8 @@ void write_snapshot(const char* suffix, const char* folder, int number, const do
 }
 
 void write_histories(const char* folder, const doubles& rmse_re, const doubles& rmse_im, int count) {
-    write_rmse_txt(run_file(folder, "_rmse_re.txt").c_str(), rmse_re.data(), count);
-    write_rmse_txt(run_file(folder, "_rmse_im.txt").c_str(), rmse_im.data(), count);
+    write_values_txt(run_file(folder, "_rmse_re.txt").c_str(), rmse_re.data(), count);
+    write_values_txt(run_file(folder, "_rmse_im.txt").c_str(), rmse_im.data(), count);
 }
 
 void run_cg(const double* reference, const double* y_re, const double* y_im, int width, int height, int iterations,
