@@ -5,9 +5,13 @@
 
 #include "recon_frame.h"
 
-// Every program of the family weights both regularisation terms with this.
-constexpr double CG_WAVELET_WEIGHT = 0.015;
-constexpr double CG_TV_WEIGHT = 0.015;
+// The weights of the two regularisation terms of the objective.
+struct cg_weights {
+    double wavelet;
+    double tv;
+};
+// Every program of the family weights both terms with these.
+constexpr cg_weights CG_WEIGHTS{0.015, 0.015};
 
 constexpr const char* CG_STEP = "CG逐次近似法";
 
@@ -58,18 +62,18 @@ void check_cg_sizes(int width, int height);
 // Snapshots at k < 10 and at every k whose remainder by 10 is 9; the files carry k + 1.
 inline bool is_cg_snapshot_iteration(int k) { return k < 10 || k % 10 == 9; }
 
+// The three take from input the acquired k-space (re, im) and the reference
+// that the RMSE is taken against, and from its parameters the width × height,
+// the iteration count, the zero mode and the folder.
+
 // Full snapshots (estimate, gradient, direction) into an existing folder.
-void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                      int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
+void tvwcg_1d_iterate(const recon_input& input, cg_weights weights);
 
 // Both create the folder and snapshot the real estimate before any threshold.
-// tvwcg_iterate_thr soft-thresholds every new estimate at ratio × its largest
-// real value; tvwcg_iterate has no threshold step at all.
-void tvwcg_iterate_thr(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                       double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
-                       double tv_weight);
-void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
+// tvwcg_iterate_thr soft-thresholds every new estimate at the threshold ratio ×
+// its largest real value; tvwcg_iterate has no threshold step at all.
+void tvwcg_iterate_thr(const recon_input& input, cg_weights weights);
+void tvwcg_iterate(const recon_input& input, cg_weights weights);
 
 // ---- Sampling -------------------------------------------------------------------
 // sample_kspace_rows with a band of (int)(height · band) central rows held in
