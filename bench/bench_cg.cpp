@@ -55,7 +55,7 @@ void BM_compute_objective(benchmark::State& state) {
     cg_workspace work = make_cg_workspace(SIDE, SIDE);
     for (auto _ : state)
         benchmark::DoNotOptimize(compute_objective(work, c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(),
-                                                   SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT));
+                                                   SIDE, SIDE, CG_WEIGHTS.wavelet, CG_WEIGHTS.tv));
 }
 BENCHMARK(BM_compute_objective)->Unit(benchmark::kMillisecond);
 
@@ -65,7 +65,7 @@ void BM_compute_objective_gradient(benchmark::State& state) {
     doubles g_re(c.x_re.size()), g_im(c.x_re.size());
     for (auto _ : state) {
         compute_objective_gradient(work, g_re.data(), g_im.data(), c.x_re.data(), c.x_im.data(), c.k.re.data(),
-                                   c.k.im.data(), SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+                                   c.k.im.data(), SIDE, SIDE, CG_WEIGHTS.wavelet, CG_WEIGHTS.tv);
         benchmark::DoNotOptimize(g_re.data());
     }
 }
@@ -89,7 +89,7 @@ void BM_objective_to_fft_ratio(benchmark::State& state) {
         benchmark::DoNotOptimize(re.data());
         const auto t1 = clock::now();
         benchmark::DoNotOptimize(compute_objective(work, c.x_re.data(), c.x_im.data(), c.k.re.data(), c.k.im.data(),
-                                                   SIDE, SIDE, CG_WAVELET_WEIGHT, CG_TV_WEIGHT));
+                                                   SIDE, SIDE, CG_WEIGHTS.wavelet, CG_WEIGHTS.tv));
         const auto t2 = clock::now();
         fft_best = std::min(fft_best, std::chrono::duration<double, std::milli>(t1 - t0).count());
         objective_best = std::min(objective_best, std::chrono::duration<double, std::milli>(t2 - t1).count());
@@ -110,9 +110,8 @@ void BM_tvwcg_2d_defaults(benchmark::State& state) {
     const int saved_stderr = dup(2);
     const int null_device = open("/dev/null", O_WRONLY);
     dup2(null_device, 2);
-    for (auto _ : state)
-        tvwcg_iterate(c.reference.data(), c.k.re.data(), c.k.im.data(), SIDE, SIDE, 100, 0, "bench_tvwcg_2d",
-                      CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+    const recon_params params{.folder = "bench_tvwcg_2d", .width = SIDE, .height = SIDE, .iterations = 100};
+    for (auto _ : state) tvwcg_iterate({c.reference.data(), c.k.re.data(), c.k.im.data(), params}, CG_WEIGHTS);
     std::fflush(stderr);
     dup2(saved_stderr, 2);
     close(null_device);

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -15,25 +14,17 @@
 
 #include "core.h"
 #include "wavelet.h"
+#include "wavelet_timing.h"
 
 namespace {
 
 constexpr std::size_t BOUNDARY = std::size_t{2} << 20;
 constexpr std::size_t LAST_OFFSET = 3072;
-constexpr int DEPTH = -4;
 
 doubles test_image(std::size_t count) {
     doubles v(count);
     for (std::size_t i = 0; i < count; ++i) v[i] = std::sin(0.01 * static_cast<double>(i));
     return v;
-}
-
-double milliseconds_of(void (*transform)(double*, int, int, int, int), double* image, int n, int filter) {
-    const auto start = std::chrono::steady_clock::now();
-    transform(image, n, n, filter, DEPTH);
-    benchmark::DoNotOptimize(image);
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
 }
 
 double median_of(std::vector<double> values) {

@@ -5,7 +5,6 @@
 // fastest synthesis in ns per pixel and the image's offset in its page.
 // Usage: wavelet_fresh n filter [pairs, default 100]
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -13,17 +12,7 @@
 
 #include "core.h"
 #include "wavelet.h"
-
-namespace {
-
-double milliseconds_of(void (*transform)(double*, int, int, int, int), double* image, int n, int filter) {
-    const auto start = std::chrono::steady_clock::now();
-    transform(image, n, n, filter, -4);
-    const auto end = std::chrono::steady_clock::now();
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-}  // namespace
+#include "wavelet_timing.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {

@@ -16,13 +16,11 @@ namespace {
 // rows outside the image, and a width factor that can never place a draw on a
 // row not yet held would draw forever.
 void check_band_parameters(double band, double fwhm, long long band_rows, long long target) {
-    if (!(band >= 0.0 && band <= 1.0))
-        fail("central band share outside 0 to 1", std::to_string(drop_nan_sign(band)).c_str());
+    if (!(band >= 0.0 && band <= 1.0)) fail("central band share outside 0 to 1", message_number(band).c_str());
     // fwhm 0 lands every draw on the centre row, which the band holds unless it is empty.
     const long long reachable =
         std::isfinite(fwhm) ? (fwhm == 0.0 ? (band_rows > 0 ? band_rows : 1) : target) : band_rows;
-    if (target > reachable)
-        fail("PDF half width must be finite and non-zero", std::to_string(drop_nan_sign(fwhm)).c_str());
+    if (target > reachable) fail("PDF half width must be finite and non-zero", message_number(fwhm).c_str());
 }
 
 // The attempt limit of the draws: the rows outside the band are the free units.

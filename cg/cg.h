@@ -5,17 +5,23 @@
 
 #include "recon_frame.h"
 
-// Every program of the family weights both regularisation terms with this.
-constexpr double CG_WAVELET_WEIGHT = 0.015;
-constexpr double CG_TV_WEIGHT = 0.015;
+// The weights of the two regularisation terms of the objective.
+struct cg_weights {
+    double wavelet;
+    double tv;
+};
+// Every program of the family weights both terms with these.
+constexpr cg_weights CG_WEIGHTS{0.015, 0.015};
 
 constexpr const char* CG_STEP = "CG逐次近似法";
 
 // ---- Objective and gradient -------------------------------------------------
-// The scratch arrays of the objective and the gradient for one width × height
-// problem. A run allocates one and hands it to every call, so that the line
-// search, which evaluates the objective several times per iteration, allocates
-// nothing. No call depends on what an earlier call left in it.
+// The four width × height arrays that the objective and the gradient work in.
+// A run allocates one workspace and hands it to every call, so that the line
+// search, which evaluates the objective several times per iteration, does not
+// take these arrays from the allocator at every trial; the FFT passes and the
+// wavelet transforms inside each call still take scratch of their own. No call
+// depends on what an earlier call left in it.
 struct cg_workspace {
     int width = 0, height = 0;
     doubles a, b, c, d;  // width × height each
@@ -61,18 +67,18 @@ inline bool is_cg_snapshot_iteration(int k) { return k < 10 || k % 10 == 9; }
 // RMSE histories.
 std::size_t cg_iteration_doubles(std::size_t n, int iterations);
 
+// The three take from input the acquired k-space (re, im) and the reference
+// that the RMSE is taken against, and from its parameters the width × height,
+// the iteration count, the zero mode and the folder.
+
 // Full snapshots (estimate, gradient, direction) into an existing folder.
-void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                      int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
+void tvwcg_1d_iterate(const recon_input& input, cg_weights weights);
 
 // Both create the folder and snapshot the real estimate before any threshold.
-// tvwcg_iterate_thr soft-thresholds every new estimate at ratio × its largest
-// real value; tvwcg_iterate has no threshold step at all.
-void tvwcg_iterate_thr(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                       double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
-                       double tv_weight);
-void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight);
+// tvwcg_iterate_thr soft-thresholds every new estimate at the threshold ratio ×
+// its largest real value; tvwcg_iterate has no threshold step at all.
+void tvwcg_iterate_thr(const recon_input& input, cg_weights weights);
+void tvwcg_iterate(const recon_input& input, cg_weights weights);
 
 // ---- Sampling -------------------------------------------------------------------
 // sample_kspace_rows with a band of (int)(height · band) central rows held in

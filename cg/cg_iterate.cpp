@@ -29,8 +29,7 @@ constexpr double SHRINK_FACTOR = 0.6;
 struct cg_form {
     bool make_folder;     // the thresholded form creates its folder itself
     bool full_snapshots;  // estimate, gradient and direction; otherwise the real estimate only
-    bool threshold;
-    double ratio;
+    bool threshold;       // at the parameters' threshold ratio
 };
 
 struct complex_array {
@@ -52,15 +51,16 @@ struct cg_problem {
     const double* y_re;
     const double* y_im;
     int width, height;
-    double wavelet_weight, tv_weight;
+    cg_weights weights;
     cg_workspace work;
 
     double objective(const complex_array& x) {
-        return compute_objective(work, x.re.data(), x.im.data(), y_re, y_im, width, height, wavelet_weight, tv_weight);
+        return compute_objective(work, x.re.data(), x.im.data(), y_re, y_im, width, height, weights.wavelet,
+                                 weights.tv);
     }
     void gradient(complex_array& g, const complex_array& x) {
         compute_objective_gradient(work, g.re.data(), g.im.data(), x.re.data(), x.im.data(), y_re, y_im, width, height,
-                                   wavelet_weight, tv_weight);
+                                   weights.wavelet, weights.tv);
     }
 };
 
@@ -104,22 +104,24 @@ void write_snapshot(const char* suffix, const char* folder, int number, const do
 }
 
 void write_histories(const char* folder, const doubles& rmse_re, const doubles& rmse_im, int count) {
-    write_rmse_txt(run_file(folder, "_rmse_re.txt").c_str(), rmse_re.data(), count);
-    write_rmse_txt(run_file(folder, "_rmse_im.txt").c_str(), rmse_im.data(), count);
+    write_values_txt(run_file(folder, "_rmse_re.txt").c_str(), rmse_re.data(), count);
+    write_values_txt(run_file(folder, "_rmse_im.txt").c_str(), rmse_im.data(), count);
 }
 
 std::size_t rmse_history_length(int iterations) { return iterations > 0 ? static_cast<std::size_t>(iterations) : 0; }
 
-void run_cg(const double* reference, const double* y_re, const double* y_im, int width, int height, int iterations,
-            int zero_mode, const char* folder, double wavelet_weight, double tv_weight, const cg_form& form) {
-    check_cg_sizes(width, height);
-    const std::size_t n = element_count(width, height);
+void run_cg(const recon_input& input, cg_weights weights, const cg_form& form) {
+    const recon_params& p = input.params;
+    const int iterations = p.iterations;
+    const char* folder = p.folder;
+    check_cg_sizes(p.width, p.height);
+    const std::size_t n = element_count(p.width, p.height);
     const std::size_t history = rmse_history_length(iterations);
     complex_array x = alloc_complex(n), trial = alloc_complex(n), x_new = alloc_complex(n);
     complex_array g = alloc_complex(n), g_new = alloc_complex(n), d = alloc_complex(n);
     doubles rmse_re = alloc_doubles(history), rmse_im = alloc_doubles(history);
     const doubles zeros = alloc_doubles(n);  // the imaginary part's RMSE is taken against zeros
-    cg_problem problem{y_re, y_im, width, height, wavelet_weight, tv_weight, make_cg_workspace(width, height)};
+    cg_problem problem{input.re, input.im, p.width, p.height, weights, make_cg_workspace(p.width, p.height)};
 
     if (form.make_folder) make_run_folder(folder);
     problem.gradient(g, x);  // x is zero
@@ -143,7 +145,7 @@ void run_cg(const double* reference, const double* y_re, const double* y_im, int
         const double t = search.t;
         std::fprintf(stderr, " t = %f", drop_nan_sign(t));
         std::swap(x_new, trial);  // the accepted trial point x + t·d
-        zero_correct(x_new.re.data(), x_new.im.data(), n, zero_mode);
+        zero_correct(x_new.re.data(), x_new.im.data(), n, p.zero_mode);
 
         const bool snapshot = is_cg_snapshot_iteration(k);
         const int number = k + 1;
@@ -153,9 +155,9 @@ void run_cg(const double* reference, const double* y_re, const double* y_im, int
         } else if (snapshot) {
             write_image_f32(run_file(folder, run_index(number) + CG_ESTIMATE_RE).c_str(), x_new.re.data(), n);
         }
-        if (form.threshold) soft_threshold_by_max(x_new.re.data(), x_new.im.data(), n, form.ratio);
+        if (form.threshold) soft_threshold_by_max(x_new.re.data(), x_new.im.data(), n, p.threshold_ratio);
 
-        rmse_re[k] = compute_rmse(x_new.re.data(), reference, n);
+        rmse_re[k] = compute_rmse(x_new.re.data(), input.reference, n);
         rmse_im[k] = compute_rmse(x_new.im.data(), zeros.data(), n);
         print_rmse(rmse_re[k]);
 
@@ -190,21 +192,8 @@ std::size_t cg_iteration_doubles(std::size_t n, int iterations) {
     return 6 * 2 * n + n + 4 * n + 2 * rmse_history_length(iterations);
 }
 
-void tvwcg_1d_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                      int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
-    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
-           {false, true, false, 0.0});
-}
+void tvwcg_1d_iterate(const recon_input& input, cg_weights weights) { run_cg(input, weights, {false, true, false}); }
 
-void tvwcg_iterate_thr(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                       double ratio, int iterations, int zero_mode, const char* folder, double wavelet_weight,
-                       double tv_weight) {
-    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
-           {true, false, true, ratio});
-}
+void tvwcg_iterate_thr(const recon_input& input, cg_weights weights) { run_cg(input, weights, {true, false, true}); }
 
-void tvwcg_iterate(const double* reference, const double* y_re, const double* y_im, int width, int height,
-                   int iterations, int zero_mode, const char* folder, double wavelet_weight, double tv_weight) {
-    run_cg(reference, y_re, y_im, width, height, iterations, zero_mode, folder, wavelet_weight, tv_weight,
-           {true, false, false, 0.0});
-}
+void tvwcg_iterate(const recon_input& input, cg_weights weights) { run_cg(input, weights, {true, false, false}); }

@@ -5,17 +5,9 @@
 
 namespace {
 
-void iterate_thresholded(const recon_input& input) {
-    const recon_params& p = input.params;
-    tvwcg_iterate_thr(input.reference, input.re, input.im, p.width, p.height, p.threshold_ratio, p.iterations,
-                      p.zero_mode, p.folder, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
-}
+void iterate_thresholded(const recon_input& input) { tvwcg_iterate_thr(input, CG_WEIGHTS); }
 
-void iterate_plain(const recon_input& input) {
-    const recon_params& p = input.params;
-    tvwcg_iterate(input.reference, input.re, input.im, p.width, p.height, p.iterations, p.zero_mode, p.folder,
-                  CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
-}
+void iterate_plain(const recon_input& input) { tvwcg_iterate(input, CG_WEIGHTS); }
 
 }  // namespace
 
@@ -43,8 +35,7 @@ int tvwcg_1d_main(recon_params params, double band) {
     write_image_f32(run_file(params.folder, "_000_4vdr.img").c_str(), k.mask.data(), n);
 
     print_step(CG_STEP);
-    tvwcg_1d_iterate(reference.data(), k.re.data(), k.im.data(), params.width, params.height, params.iterations,
-                     params.zero_mode, params.folder, CG_WAVELET_WEIGHT, CG_TV_WEIGHT);
+    tvwcg_1d_iterate({reference.data(), k.re.data(), k.im.data(), params}, CG_WEIGHTS);
 
     release_arrays(reference, k.re, k.im, k.pdf, k.mask);
     return 0;

@@ -1,10 +1,11 @@
-// Shared numerical core: program frame and dialogue, raw float32 images,
-// the process-wide random generator, and the radix-2 FFT.
+// Shared numerical core: program frame and dialogue, raw float32 images, text
+// files of values, the process-wide random generator, and the radix-2 FFT.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 // ---- Failures ------------------------------------------------------------
@@ -19,6 +20,8 @@
 // it gave (that depends on the compiler and the processor). Files of values
 // are written as they are.
 double drop_nan_sign(double x);
+// drop_nan_sign(x) as std::to_string writes it ("%f"), for a message's detail.
+inline std::string message_number(double x) { return std::to_string(drop_nan_sign(x)); }
 
 // ---- Parameter dialogue ---------------------------------------------------
 enum param_kind { PARAM_TEXT, PARAM_INT, PARAM_REAL };
@@ -91,6 +94,11 @@ void release_arrays(Arrays&... arrays) {
 void read_image_f32(const char* path, double* dst, std::size_t count);
 // Rounds each double to the nearest float32; a failed write or close is an error.
 void write_image_f32(const char* path, const double* src, std::size_t count);
+
+// ---- Text files of values ------------------------------------------------------
+// "%f\n" per value, written as text (the RMSE histories, the signal files); count
+// 0 leaves an empty file. A failed open, write or close ends the program.
+void write_values_txt(const char* path, const double* values, int count);
 
 // ---- Random numbers ---------------------------------------------------------
 constexpr std::int32_t RNG_SEED = 999;

@@ -32,7 +32,7 @@ std::size_t element_count(int width, int height, int depth) {
 }
 
 void check_rate_is_number(double rate) {
-    if (std::isnan(rate)) fail("sampling rate not a number", std::to_string(drop_nan_sign(rate)).c_str());
+    if (std::isnan(rate)) fail("sampling rate not a number", message_number(rate).c_str());
 }
 
 namespace {

@@ -65,7 +65,7 @@ void run_pocs_loop(const recon_input& input, pocs_loop_form form, const pocs_ima
     if (form.kspace_snapshots) write_kspace(p, k, est_re, est_im);
     pocs_transform(p, form.volume, -1, est_re.data(), est_im.data());
     write_image(p, k, est_re);
-    write_rmse_txt(run_file(p.folder, "_rmse.txt").c_str(), rmse_history.data(), iterations > 0 ? iterations : 0);
+    write_values_txt(run_file(p.folder, "_rmse.txt").c_str(), rmse_history.data(), iterations > 0 ? iterations : 0);
     release_arrays(est_re, est_im, rmse_history);
 }
 

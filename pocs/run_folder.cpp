@@ -36,14 +36,6 @@ std::string run_index(int index) {
     return digits;
 }
 
-void write_rmse_txt(const char* path, const double* values, int count) {
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) fail_file_open(path);
-    bool ok = true;
-    for (int i = 0; i < count; ++i) ok = std::fprintf(file, "%f\n", values[i]) > 0 && ok;
-    if (std::fclose(file) != 0 || !ok) fail("file write", path);
-}
-
 void print_progress(int k, int iterations) { std::fprintf(stderr, "\r --- 実行中 [%03d/%03d] ---", k, iterations); }
 
 void print_rmse(double rmse) { std::fprintf(stderr, " (RMSE = %f)", drop_nan_sign(rmse)); }

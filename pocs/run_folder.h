@@ -1,5 +1,5 @@
 // The output folder of an iterative reconstruction: its name, its file names,
-// the snapshot schedule, the RMSE history and the progress lines on standard error.
+// the snapshot schedule and the progress lines on standard error.
 #pragma once
 
 #include <string>
@@ -22,9 +22,6 @@ std::string run_index(int index);
 
 // k < 10 or every tenth k.
 inline bool is_snapshot_iteration(int k) { return k < 10 || k % 10 == 0; }
-
-// "%f\n" per value, written as text; an open or write failure ends the program.
-void write_rmse_txt(const char* path, const double* values, int count);
 
 // "\r --- 実行中 [%03d/%03d] ---", " (RMSE = %f)", "\r --- 終　了 [%03d/%03d] ---\n".
 void print_progress(int k, int iterations);

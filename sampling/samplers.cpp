@@ -90,14 +90,13 @@ double sampling_width_factor(double fwhm) { return fwhm / (2.0 * std::sqrt(std::
 void check_width_parameter(double fwhm, long long target) {
     // With fwhm 0 every draw lands on the centre unit, which is already held.
     if (target > 1 && !(std::isfinite(fwhm) && fwhm != 0.0))
-        fail("PDF half width must be finite and non-zero", std::to_string(drop_nan_sign(fwhm)).c_str());
+        fail("PDF half width must be finite and non-zero", message_number(fwhm).c_str());
 }
 
 long long sampling_target(long long units, double rate) {
     check_rate_is_number(rate);
     const double target = static_cast<double>(units) * rate;
-    if (!(target < static_cast<double>(units) + 1.0))
-        fail("sampling rate above 1", std::to_string(drop_nan_sign(rate)).c_str());
+    if (!(target < static_cast<double>(units) + 1.0)) fail("sampling rate above 1", message_number(rate).c_str());
     return target < 1.0 ? 0 : static_cast<long long>(target);
 }
 

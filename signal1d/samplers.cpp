@@ -6,7 +6,7 @@
 
 void check_rate_divisor(double rate) {
     check_rate_is_number(rate);
-    if (!(rate > 0.0)) fail("sampling rate must be above 0", std::to_string(drop_nan_sign(rate)).c_str());
+    if (!(rate > 0.0)) fail("sampling rate must be above 0", message_number(rate).c_str());
 }
 
 void sample_spectrum_equal(double* re, double* im, int n, int interval) {

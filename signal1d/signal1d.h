@@ -13,12 +13,11 @@
 #include "core.h"
 
 // ---- Signal text files ------------------------------------------------------------
-// One value per line, "%f\n". The reader takes each line (at most 255 characters,
-// line end included; a longer line is taken in pieces) by atof rules; "\r\n" reads
-// as a line end. A file with fewer than count lines ends the program.
+// One value per line, "%f\n", as write_values_txt (core.h) writes them. The reader
+// takes each line (at most 255 characters, line end included; a longer line is
+// taken in pieces) by atof rules; "\r\n" reads as a line end. A file with fewer
+// than count lines ends the program.
 void read_values_txt(const char* path, double* values, int count);
-// A failed write or close ends the program.
-void write_values_txt(const char* path, const double* values, int count);
 
 // The two files of a sampled spectrum, real parts first, each closed before the next.
 void write_spectrum_files(const char* re_name, const char* im_name, const double* re, const double* im, int n);

@@ -20,7 +20,7 @@ int spectrum_sample_count(int n, double rate) {
     // More samples than indices: every index would be held and the draws could never end.
     if (!(target < static_cast<double>(n) + 1.0))
         fail("sampling rate asks for more samples than N",
-             ("N " + std::to_string(n) + ", rate " + std::to_string(drop_nan_sign(rate))).c_str());
+             ("N " + std::to_string(n) + ", rate " + message_number(rate)).c_str());
     return target < 1.0 ? 0 : static_cast<int>(target);
 }
 

@@ -1,4 +1,5 @@
-// Signal text files: one "%f" value per line.
+// Signal text files: the reader of one "%f" value per line, and the two files of a
+// sampled spectrum.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -51,14 +52,6 @@ void read_values_txt(const char* path, double* values, int count) {
         }
         values[i] = std::strtod(line, nullptr);
     }
-}
-
-void write_values_txt(const char* path, const double* values, int count) {
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) fail_file_open(path);
-    bool ok = true;
-    for (int i = 0; i < count; ++i) ok = std::fprintf(file, "%f\n", values[i]) > 0 && ok;
-    if (std::fclose(file) != 0 || !ok) fail("file write", path);
 }
 
 void write_spectrum_files(const char* re_name, const char* im_name, const double* re, const double* im, int n) {

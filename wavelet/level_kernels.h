@@ -2,9 +2,11 @@
 // multi-level drivers use. A region is worked on in place through its strides.
 // Lines across the rows (columns, and a volume's z lines) go through a tile:
 // the whole block when it fits, the row pass of a rows-first level then writing
-// into the tile, or else strips of side-by-side lines gathered one at a time, so
-// that a strip and the rows it writes stay in cache at any image size. One
-// scratch serves every level of a transform call.
+// into the tile; or else, pass by pass in the image, strips of side-by-side
+// lines, worked on in place with the tile holding what waits to go home, or
+// gathered into the tile one strip at a time, so that a strip and the rows it
+// writes stay in cache at any image size. One scratch serves every level of a
+// transform call.
 #pragma once
 
 #include <algorithm>
@@ -64,11 +66,12 @@ level_path lines_across_path(int len, std::size_t count, int n, wavelet_step ste
 // its bw columns of bh.
 level_path region_path(int bw, int bh, int n, wavelet_step step, std::size_t tile_limit);
 
-// Grows the scratch once for the largest of the levels of blocks, before the
-// first runs. Grown level by level (the synthesis's levels grow), it would be
-// taken from the allocator several times a call, and once the blocks add up to
-// more than the allocator keeps, given back to the system and faulted in again
-// on every call: a multi-level synthesis then ran several times slower.
+// Grows the scratch, before the first of the levels of blocks runs, to what the
+// largest of them needs, so that a call takes it from the allocator once. Grown
+// as each level asks, it would be taken anew at every level larger than the one
+// before (each level of a synthesis), and large ones would go back to the
+// system and be faulted in again at every call, which slows a multi-level
+// synthesis several times over.
 void reserve_level_scratch(level_scratch& scratch, const std::vector<std::array<int, 2>>& blocks, int n,
                            wavelet_step step);
 

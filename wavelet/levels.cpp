@@ -1,5 +1,5 @@
 // The one-level steps. Every output value is the sum that the plain steps
-// (tests/wavelet/plain_wavelet.h) make over upsampled lines and modulo indices,
+// (tests/support/plain_wavelet.h) make over upsampled lines and modulo indices,
 // accumulated as they do, tap by tap in ascending order from +0.0, so that a
 // level gives the same bits whichever path it takes. The kernels only reorder
 // which outputs are worked on when, so that the loops over outputs are

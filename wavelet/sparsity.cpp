@@ -18,7 +18,7 @@ int compare_doubles_desc(const void* a, const void* b) {
 
 void check_keep_percent(double percent) {
     if (!(percent >= 0.0 && percent <= 100.0))
-        fail("share of values to keep not from 0 to 100 %", std::to_string(drop_nan_sign(percent)).c_str());
+        fail("share of values to keep not from 0 to 100 %", message_number(percent).c_str());
 }
 
 void apply_percentile_threshold(double* data, std::size_t n, double percent) {

@@ -34,18 +34,23 @@ cg_input test_input() {
 // Runs one form into the folder "run" of the current directory; the full form
 // needs the folder to exist, the others make it.
 void run_form(form f, const cg_input& in, int iterations, int zero_mode, double ratio = 0.2) {
-    const double* y_re = in.k.re.data();
-    const double* y_im = in.k.im.data();
+    const recon_params p{.folder = "run",
+                         .width = W,
+                         .height = H,
+                         .threshold_ratio = ratio,
+                         .iterations = iterations,
+                         .zero_mode = zero_mode};
+    const recon_input input{in.reference.data(), in.k.re.data(), in.k.im.data(), p};
     switch (f) {
         case form::full:
             fs::create_directory("run");
-            tvwcg_1d_iterate(in.reference.data(), y_re, y_im, W, H, iterations, zero_mode, "run", WW, TW);
+            tvwcg_1d_iterate(input, {WW, TW});
             break;
         case form::threshold:
-            tvwcg_iterate_thr(in.reference.data(), y_re, y_im, W, H, ratio, iterations, zero_mode, "run", WW, TW);
+            tvwcg_iterate_thr(input, {WW, TW});
             break;
         case form::plain:
-            tvwcg_iterate(in.reference.data(), y_re, y_im, W, H, iterations, zero_mode, "run", WW, TW);
+            tvwcg_iterate(input, {WW, TW});
             break;
     }
 }

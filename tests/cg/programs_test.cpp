@@ -105,7 +105,8 @@ TEST(CgPrograms, Tvwcg1dWritesItsSamplingThenIteratesWithTheFamilyWeights) {
     in_fresh_folder here;
     fs::create_directory("r");
     testing::internal::CaptureStderr();
-    tvwcg_1d_iterate(image.data(), k.re.data(), k.im.data(), SIDE, SIDE, 3, 0, "r", 0.015, 0.015);
+    const recon_params params{.folder = "r", .width = SIDE, .height = SIDE, .iterations = 3};
+    tvwcg_1d_iterate({image.data(), k.re.data(), k.im.data(), params}, {0.015, 0.015});
     EXPECT_TRUE(run.err.ends_with(testing::internal::GetCapturedStderr()));
     std::vector<std::pair<std::string, std::string>> program_files = folder_contents(dir);
     ASSERT_EQ(program_files.size(), 4u + 18u + 2u);
@@ -134,12 +135,15 @@ TEST(CgPrograms, FrameProgramsRunTheirSamplerAndIterationForm) {
             sample_kspace_rows(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), SIDE, SIDE, c.rate, 0.5);
         else
             sample_kspace_points(k.re.data(), k.im.data(), k.pdf.data(), k.mask.data(), SIDE, SIDE, c.rate, 0.5);
+        const recon_params params{
+            .folder = "r", .width = SIDE, .height = SIDE, .threshold_ratio = 0.01, .iterations = 12};
+        const recon_input input{image.data(), k.re.data(), k.im.data(), params};
         in_fresh_folder here;
         testing::internal::CaptureStderr();
         if (c.threshold)
-            tvwcg_iterate_thr(image.data(), k.re.data(), k.im.data(), SIDE, SIDE, 0.01, 12, 0, "r", 0.015, 0.015);
+            tvwcg_iterate_thr(input, {0.015, 0.015});
         else
-            tvwcg_iterate(image.data(), k.re.data(), k.im.data(), SIDE, SIDE, 12, 0, "r", 0.015, 0.015);
+            tvwcg_iterate(input, {0.015, 0.015});
         EXPECT_TRUE(run.err.ends_with(testing::internal::GetCapturedStderr()));
         EXPECT_EQ(folder_contents(dir), folder_contents(here.dir));
         EXPECT_EQ(list_files(dir / "r").size(), 10u + 2u);
@@ -148,7 +152,7 @@ TEST(CgPrograms, FrameProgramsRunTheirSamplerAndIterationForm) {
             in_fresh_folder full;
             fs::create_directory("r");
             testing::internal::CaptureStderr();
-            tvwcg_1d_iterate(image.data(), k.re.data(), k.im.data(), SIDE, SIDE, 12, 0, "r", 0.015, 0.015);
+            tvwcg_1d_iterate(input, {0.015, 0.015});
             testing::internal::GetCapturedStderr();
             for (const char* name : {"r_rmse_re.txt", "r_rmse_im.txt"})
                 EXPECT_EQ(read_text_file(dir / "r" / name), read_text_file(full.dir / "r" / name));

@@ -38,7 +38,7 @@ TEST(DropNanSign, AMessageShowsEveryNanAsNanAndEveryOtherValueAsItIs) {
         const double shown = drop_nan_sign(c.x);
         EXPECT_EQ(printed("%f", shown), c.f) << printed("%f", c.x);
         EXPECT_EQ(printed("%g", shown), c.g) << printed("%g", c.x);
-        EXPECT_EQ(std::to_string(shown), c.f) << printed("%f", c.x);
+        EXPECT_EQ(message_number(c.x), c.f) << printed("%f", c.x);
     }
 }
 

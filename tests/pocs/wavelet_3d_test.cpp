@@ -7,24 +7,10 @@
 
 #include "plain_wavelet.h"
 #include "test_values.h"
+#include "wavelet_paths.h"
 
-namespace {
-
-// The paths that the tables' rows name: of the slices, then of the z lines.
-const level_path whole{lines_path::whole_block, 0};
-level_path in_place(std::size_t strip) { return {lines_path::in_place, strip}; }
-level_path strips(std::size_t strip) { return {lines_path::tile_strips, strip}; }
-
-}  // namespace
-
-// Found by the test library when it prints a level's paths.
-static void PrintTo(const level_path& p, std::ostream* os) {
-    if (p.lines == lines_path::whole_block)
-        *os << "whole block";
-    else
-        *os << (p.lines == lines_path::in_place ? "in place" : "through the tile") << ", strips of " << p.strip;
-}
-
+// Found by the test library when it prints a level's paths: of the slices,
+// then of the z lines.
 static void PrintTo(const level_3d_paths& p, std::ostream* os) {
     *os << "slices: ";
     PrintTo(p.slices, os);

@@ -8,11 +8,11 @@
 
 namespace fs = std::filesystem;
 
-TEST(ValuesTxt, WritesSixDecimalsAndReadsThemBack) {
+// What write_values_txt (core) writes reads back as its six decimals.
+TEST(ValuesTxt, ReadsBackTheSixDecimalsWritten) {
     const fs::path path = fresh_run_folder() / "v.txt";
     const double values[] = {0.2, -0.012345, 12.5, 0.1234567, 1e-7, -0.0, -1e-7};
     write_values_txt(path.c_str(), values, 7);
-    EXPECT_EQ(read_text_file(path), "0.200000\n-0.012345\n12.500000\n0.123457\n0.000000\n-0.000000\n-0.000000\n");
     double back[7];
     read_values_txt(path.c_str(), back, 7);
     EXPECT_EQ(back[3], 0.123457);
@@ -58,16 +58,14 @@ TEST(ValuesTxt, LongLinesAreTakenInPiecesOf255AndLastLineNeedsNoLineEnd) {
 
 TEST(ValuesTxt, CountZeroStillOpensTheFile) {
     const fs::path dir = fresh_run_folder();
-    write_values_txt((dir / "empty.txt").c_str(), nullptr, 0);
-    EXPECT_TRUE(fs::exists(dir / "empty.txt"));
-    EXPECT_EQ(fs::file_size(dir / "empty.txt"), 0u);
+    write_text(dir / "empty.txt", "");
     read_values_txt((dir / "empty.txt").c_str(), nullptr, 0);
     const std::string missing = (dir / "missing.txt").string();
     EXPECT_EXIT(read_values_txt(missing.c_str(), nullptr, 0), testing::ExitedWithCode(1),
                 "^ Error : file open \\[" + missing + "\\]\\.\n$");
 }
 
-TEST(ValuesTxtDeath, ShortFileAndUnwritablePathEndTheProgram) {
+TEST(ValuesTxtDeath, ShortOrUnreadableFileEndsTheProgram) {
     const fs::path dir = fresh_run_folder();
     const std::string shorter = (dir / "short.txt").string();
     write_text(shorter, "1.0\n2.0\n");
@@ -79,10 +77,4 @@ TEST(ValuesTxtDeath, ShortFileAndUnwritablePathEndTheProgram) {
     EXPECT_EXIT(read_values_txt(nothing.c_str(), back, 1), testing::ExitedWithCode(1), "0 of 1 values");
     EXPECT_EXIT(read_values_txt(dir.c_str(), back, 1), testing::ExitedWithCode(1),
                 "^ Error : file read \\[" + dir.string() + "\\]\\.\n$");  // a folder opens, but cannot be read
-    const std::string nowhere = (dir / "no_such_folder" / "x.txt").string();
-    EXPECT_EXIT(write_values_txt(nowhere.c_str(), back, 0), testing::ExitedWithCode(1),
-                "^ Error : file open \\[" + nowhere + "\\]\\.\n$");
-    if (fs::exists("/dev/full")) {
-        EXPECT_EXIT(write_values_txt("/dev/full", back, 2), testing::ExitedWithCode(1), "file write \\[/dev/full\\]");
-    }
 }

@@ -9,6 +9,7 @@
 #include "plain_wavelet.h"
 #include "test_values.h"
 #include "wavelet.h"
+#include "wavelet_paths.h"
 
 namespace {
 
@@ -24,20 +25,7 @@ std::vector<double> with_signed_zeros(std::vector<double> v) {
 
 const int kFilterLengths[] = {2, 4, 6, 8, 10, 12, 14, 16, 18, 20};
 
-// The paths that the tables' rows name.
-const level_path whole{lines_path::whole_block, 0};
-level_path in_place(std::size_t strip) { return {lines_path::in_place, strip}; }
-level_path strips(std::size_t strip) { return {lines_path::tile_strips, strip}; }
-
 }  // namespace
-
-// Found by the test library when it prints a path.
-static void PrintTo(const level_path& p, std::ostream* os) {
-    if (p.lines == lines_path::whole_block)
-        *os << "whole block";
-    else
-        *os << (p.lines == lines_path::in_place ? "in place" : "through the tile") << ", strips of " << p.strip;
-}
 
 TEST(DaubTable, EveryRowIsAnOrthonormalLowPassFilterFollowedByZeros) {
     for (int n : kFilterLengths) {
