@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -25,9 +26,9 @@ struct cg_input {
     std::vector<double> reference;
     kspace_sampling k;
 };
-cg_input test_input() {
+cg_input test_input(double rate = 0.4) {
     cg_input in{disc_image(W, H), {}};
-    in.k = sampled_points(in.reference, W, H, 0.4);
+    in.k = sampled_points(in.reference, W, H, rate);
     return in;
 }
 
@@ -85,6 +86,8 @@ struct complex_image {
 struct plain_iteration {
     complex_image before_threshold, x, g, d;
     double t, gamma, rmse_re, rmse_im;
+    // The largest decrease of a rejected trial, as a share of t·|⟨d, g⟩|.
+    double rejected_share;
 };
 
 double dot(const complex_image& a, const complex_image& b) {
@@ -116,7 +119,9 @@ std::vector<plain_iteration> plain_iterations(const cg_input& in, int count, int
         for (;;) {
             for (std::size_t i = 0; i < N; ++i)
                 trial.re[i] = d.re[i] * it.t + x.re[i], trial.im[i] = d.im[i] * it.t + x.im[i];
-            if ((it.t * 0.05) * dot(d, g) + objective(x) >= objective(trial)) break;
+            const double f_trial = objective(trial);
+            if ((it.t * 0.05) * dot(d, g) + objective(x) >= f_trial) break;
+            it.rejected_share = std::max(it.rejected_share, (objective(x) - f_trial) / -(it.t * dot(d, g)));
             it.t = it.t * 0.6;
         }
         complex_image xn = trial;
@@ -152,49 +157,66 @@ std::vector<plain_iteration> plain_iterations(const cg_input& in, int count, int
     return out;
 }
 
+// Runs one form for count iterations and checks every printed figure, history
+// line and snapshot against the plain form; gives the plain form's iterations.
+std::vector<plain_iteration> expect_plain_form(const cg_input& in, form f, int zero_mode, int count) {
+    const std::vector<plain_iteration> expected = plain_iterations(in, count, zero_mode, f == form::threshold, 0.2);
+    in_fresh_folder here;
+    testing::internal::CaptureStderr();
+    run_form(f, in, count, zero_mode);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    std::string console;
+    const std::vector<std::string> re_lines = read_lines("run/run_rmse_re.txt");
+    const std::vector<std::string> im_lines = read_lines("run/run_rmse_im.txt");
+    EXPECT_EQ(re_lines.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(im_lines.size(), static_cast<std::size_t>(count));
+    if (re_lines.size() != static_cast<std::size_t>(count) || im_lines.size() != static_cast<std::size_t>(count))
+        return expected;
+    for (int k = 0; k < count; ++k) {
+        const plain_iteration& it = expected[static_cast<std::size_t>(k)];
+        console += "\r --- 実行中 [" + number3(k) + "/" + number3(count) + "] --- t = " + fixed6(it.t) +
+                   " (RMSE = " + fixed6(it.rmse_re) + "), gamma = " + fixed6(it.gamma);
+        EXPECT_EQ(re_lines[static_cast<std::size_t>(k)], fixed6(it.rmse_re));
+        EXPECT_EQ(im_lines[static_cast<std::size_t>(k)], fixed6(it.rmse_im));
+        const std::string n = number3(k + 1);
+        if (!is_cg_snapshot_iteration(k)) {
+            EXPECT_FALSE(fs::exists("run/run_" + n + "_1mk1r.img") || fs::exists("run/run" + n + "_1mk1r.img"));
+        } else if (f == form::full) {
+            EXPECT_EQ(image_file("run_" + n + "_1mk1r.img"), as_float(it.x.re)) << n;
+            EXPECT_EQ(image_file("run_" + n + "_1mk1i.img"), as_float(it.x.im)) << n;
+            EXPECT_EQ(image_file("run_" + n + "_2gk1r.img"), as_float(it.g.re)) << n;
+            EXPECT_EQ(image_file("run_" + n + "_2gk1i.img"), as_float(it.g.im)) << n;
+            EXPECT_EQ(image_file("run_" + n + "_3dmkr.img"), as_float(it.d.re)) << n;
+            EXPECT_EQ(image_file("run_" + n + "_3dmki.img"), as_float(it.d.im)) << n;
+        } else {
+            EXPECT_EQ(image_file("run" + n + "_1mk1r.img"), as_float(it.before_threshold.re)) << n;
+        }
+    }
+    EXPECT_EQ(err, console + "\r --- 終　了 [" + number3(count) + "/" + number3(count) + "] ---\n");
+    return expected;
+}
+
 TEST(CgIterate, TwelveIterationsFollowThePlainForm) {
     const cg_input in = test_input();
-    constexpr int count = 12;
     for (form f : {form::full, form::threshold, form::plain})
         for (int zero_mode : {0, 1, 2, 3}) {
             SCOPED_TRACE(testing::Message() << form_name(f) << " form, zero mode " << zero_mode);
-            const std::vector<plain_iteration> expected =
-                plain_iterations(in, count, zero_mode, f == form::threshold, 0.2);
-            in_fresh_folder here;
-            testing::internal::CaptureStderr();
-            run_form(f, in, count, zero_mode);
-            const std::string err = testing::internal::GetCapturedStderr();
-
-            std::string console;
-            const std::vector<std::string> re_lines = read_lines("run/run_rmse_re.txt");
-            const std::vector<std::string> im_lines = read_lines("run/run_rmse_im.txt");
-            ASSERT_EQ(re_lines.size(), std::size_t{count});
-            ASSERT_EQ(im_lines.size(), std::size_t{count});
-            for (int k = 0; k < count; ++k) {
-                const plain_iteration& it = expected[static_cast<std::size_t>(k)];
-                console += "\r --- 実行中 [" + number3(k) + "/012] --- t = " + fixed6(it.t) +
-                           " (RMSE = " + fixed6(it.rmse_re) + "), gamma = " + fixed6(it.gamma);
-                EXPECT_EQ(re_lines[static_cast<std::size_t>(k)], fixed6(it.rmse_re));
-                EXPECT_EQ(im_lines[static_cast<std::size_t>(k)], fixed6(it.rmse_im));
-                const std::string n = number3(k + 1);
-                if (!is_cg_snapshot_iteration(k)) {
-                    EXPECT_FALSE(fs::exists("run/run_" + n + "_1mk1r.img") || fs::exists("run/run" + n + "_1mk1r.img"));
-                } else if (f == form::full) {
-                    EXPECT_EQ(image_file("run_" + n + "_1mk1r.img"), as_float(it.x.re)) << n;
-                    EXPECT_EQ(image_file("run_" + n + "_1mk1i.img"), as_float(it.x.im)) << n;
-                    EXPECT_EQ(image_file("run_" + n + "_2gk1r.img"), as_float(it.g.re)) << n;
-                    EXPECT_EQ(image_file("run_" + n + "_2gk1i.img"), as_float(it.g.im)) << n;
-                    EXPECT_EQ(image_file("run_" + n + "_3dmkr.img"), as_float(it.d.re)) << n;
-                    EXPECT_EQ(image_file("run_" + n + "_3dmki.img"), as_float(it.d.im)) << n;
-                } else {
-                    EXPECT_EQ(image_file("run" + n + "_1mk1r.img"), as_float(it.before_threshold.re)) << n;
-                }
-            }
-            EXPECT_EQ(err, console + "\r --- 終　了 [012/012] ---\n");
+            const std::vector<plain_iteration> expected = expect_plain_form(in, f, zero_mode, 12);
             if (f == form::threshold) {
                 EXPECT_NE(expected[0].before_threshold.re, expected[0].x.re);
             }
         }
+}
+
+TEST(CgIterate, LineSearchRejectsADecreaseShortOfATwentiethOfTheSlope) {
+    // At rate 0.5 the sixth search meets a trial that lowers the objective by 1/100
+    // to 1/20 of t·|⟨d, g⟩|: it is rejected and t shrinks once more.
+    const cg_input in = test_input(0.5);
+    const std::vector<plain_iteration> expected = expect_plain_form(in, form::full, 0, 6);
+    ASSERT_EQ(expected.size(), 6u);
+    EXPECT_GE(expected[5].rejected_share, 0.01);
+    EXPECT_LT(expected[5].rejected_share, 0.05);
 }
 
 TEST(CgIterate, FirstTrialPointIsMinusTTimesTheGradientAtZero) {

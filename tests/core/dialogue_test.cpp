@@ -46,6 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                     answer_case{"c\n  -4\n-0.5\n", "name=[c] count=-4 ratio=-0.5 last=10 h=8\n"},
                     answer_case{"d\n99999999999\n\n", "name=[d] count=2147483647 ratio=0.01 last=10 h=8\n"},
                     answer_case{"e.img\r\n7\r\n0.25\r\n\r\n", "name=[e.img] count=7 ratio=0.25 last=10 h=8\n"},
+                    // An empty answer ended by "\r\n" keeps the default of each kind.
+                    answer_case{"\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
+                                "name=[n012.img] count=-4 ratio=0.01 last=10 h=8\n"},
+                    // Integers are read in base 10 with an optional sign; "0x" ends the digits.
+                    answer_case{"g\n064\n", "name=[g] count=64 ratio=0.01 last=10 h=8\n"},
+                    answer_case{"g\n0x40\n", "name=[g] count=0 ratio=0.01 last=10 h=8\n"},
+                    answer_case{"g\n+64\n", "name=[g] count=64 ratio=0.01 last=10 h=8\n"},
                     answer_case{"f\n3", "name=[f] count=3 ratio=0.01 last=10 h=8\n"},  // last line without line end
                     answer_case{"\n\n\n\n\n\n\n\n\n\n\n2.5\n", "name=[n012.img] count=-4 ratio=0.01 last=2.5 h=8\n"}));
 

@@ -142,9 +142,12 @@ TEST(PocsWavPrograms, UnusableWaveletParametersAreRefusedBeforeAnyOutput) {
 TEST(PocsWavIterate, ShrinksTheCoarseBandWithTheDetails) {
     const int w = 16, h = 16, n = 4, levels = -2;
     const std::size_t count = static_cast<std::size_t>(w) * h;
-    std::vector<double> reference(count), re(count), im(count, 0.0);
+    std::vector<double> reference(count), re(count), im(count);
     for (std::size_t i = 0; i < count; ++i) reference[i] = std::sin(0.37 * double(i)) + 0.002 * double(i % 7);
     re = reference;
+    // An imaginary part as strong as the real one, so that it keeps coefficients
+    // above the threshold only when it is analysed too.
+    for (std::size_t i = 0; i < count; ++i) im[i] = 1.0 + 0.5 * std::cos(0.23 * double(i));
     fft_2d_centred(+1, re.data(), im.data(), w, h);
     for (std::size_t i = 0; i < count; i += 3) re[i] = im[i] = 0.0;
     const recon_params p = {.folder = "w",
@@ -164,6 +167,9 @@ TEST(PocsWavIterate, ShrinksTheCoarseBandWithTheDetails) {
     for (int y = 0; y < h / 4; ++y)
         for (int x = 0; x < w / 4; ++x) coarse_below_t |= std::fabs(er[y * w + x]) < t && er[y * w + x] != 0.0;
     ASSERT_TRUE(coarse_below_t);
+    bool im_above_t = false;
+    for (double v : ei) im_above_t |= std::fabs(v) > t;
+    ASSERT_TRUE(im_above_t);
     soft_threshold(er.data(), count, t);
     soft_threshold(ei.data(), count, t);
     idwt_multilevel_2d(er.data(), w, h, n, levels);
@@ -181,11 +187,14 @@ TEST(PocsWavIterate, ShrinksTheCoarseBandWithTheDetails) {
     }
 
     const std::vector<float> kspace = read_f32_file(dir / "w" / "w001_fre.img");
+    const std::vector<float> kspace_im = read_f32_file(dir / "w" / "w001_fim.img");
     const std::vector<float> image = read_f32_file(dir / "w" / "w001.img");
     ASSERT_EQ(kspace.size(), count);
+    ASSERT_EQ(kspace_im.size(), count);
     ASSERT_EQ(image.size(), count);
     for (std::size_t i = 0; i < count; ++i) {
         EXPECT_EQ(kspace[i], static_cast<float>(er[i])) << i;
+        EXPECT_EQ(kspace_im[i], static_cast<float>(ei[i])) << i;
         EXPECT_EQ(image[i], static_cast<float>(final_re[i])) << i;
     }
     char line[32];

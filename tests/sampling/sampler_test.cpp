@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "phantom.h"
 #include "sampling.h"
@@ -47,12 +50,27 @@ std::size_t centre_index(volume_size s) {
     return (static_cast<std::size_t>(s.depth / 2) * s.height + s.height / 2) * s.width + s.width / 2;
 }
 
+// The units held as text, '1' for held and '0' for not: rows as one line over y,
+// points as a line over x for each y, 3-D lines as a line over y for each z.
+std::vector<std::string> held_pattern(kspace_sampler sampler, volume_size size, const kspace_sampling& k) {
+    const std::size_t length = sampler == kspace_sampler::points ? 1 : static_cast<std::size_t>(size.width);
+    const std::size_t per_line = static_cast<std::size_t>(sampler == kspace_sampler::points ? size.width : size.height);
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t base = 0; base < size.count(); base += length) {
+        line += k.mask[base] == 1.0 ? '1' : '0';
+        if (line.size() == per_line) lines.push_back(std::exchange(line, {}));
+    }
+    return lines;
+}
+
 struct sampler_case {
     const char* name;
     kspace_sampler sampler;
     volume_size size;  // the line sampler's count does not depend on the readout width
     double rate;
     std::size_t expected_units;
+    std::vector<std::string> pattern;  // as held_pattern gives it; empty where only the count is pinned
 };
 
 void PrintTo(const sampler_case& c, std::ostream* os) { *os << c.name; }
@@ -67,6 +85,9 @@ TEST_P(SamplerCounts, HoldTheTargetOfWholeUnitsWithTheCentreAcquired) {
     EXPECT_EQ(held_points(k), c.expected_units * per_unit);
     EXPECT_EQ(k.mask[centre_index(c.size)], 1.0);
     EXPECT_EQ(k.pdf[centre_index(c.size)], 1.0);
+    if (!c.pattern.empty()) {
+        EXPECT_EQ(held_pattern(c.sampler, c.size, k), c.pattern);
+    }
     // Nothing is left where nothing was acquired, and the mask holds only 0.0 and 1.0.
     for (std::size_t i = 0; i < c.size.count(); ++i) {
         ASSERT_TRUE(k.mask[i] == 0.0 || k.mask[i] == 1.0);
@@ -78,13 +99,29 @@ TEST_P(SamplerCounts, HoldTheTargetOfWholeUnitsWithTheCentreAcquired) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SamplerCounts,
-    testing::Values(sampler_case{"rows_half_of_256", kspace_sampler::rows, {256, 256, 1}, 0.5, 128},
-                    sampler_case{"points_quarter_of_65536", kspace_sampler::points, {256, 256, 1}, 0.25, 16384},
-                    sampler_case{"lines_quarter_of_65536", kspace_sampler::lines_3d, {2, 256, 256}, 0.25, 16384},
-                    sampler_case{"rows_rate_one", kspace_sampler::rows, {8, 32, 1}, 1.0, 32},
-                    sampler_case{"points_rate_one", kspace_sampler::points, {16, 16, 1}, 1.0, 256},
-                    sampler_case{"lines_rate_one", kspace_sampler::lines_3d, {4, 8, 8}, 1.0, 64},
-                    sampler_case{"points_truncated_target", kspace_sampler::points, {16, 16, 1}, 0.1, 25}),
+    testing::Values(sampler_case{"rows_half_of_256", kspace_sampler::rows, {256, 256, 1}, 0.5, 128, {}},
+                    sampler_case{"points_quarter_of_65536", kspace_sampler::points, {256, 256, 1}, 0.25, 16384, {}},
+                    sampler_case{"lines_quarter_of_65536", kspace_sampler::lines_3d, {2, 256, 256}, 0.25, 16384, {}},
+                    sampler_case{"rows_rate_one", kspace_sampler::rows, {8, 32, 1}, 1.0, 32, {}},
+                    sampler_case{"points_rate_one", kspace_sampler::points, {16, 16, 1}, 1.0, 256, {}},
+                    sampler_case{"lines_rate_one", kspace_sampler::lines_3d, {4, 8, 8}, 1.0, 64, {}},
+                    sampler_case{"points_truncated_target", kspace_sampler::points, {16, 16, 1}, 0.1, 25, {}},
+                    sampler_case{"rows_pattern", kspace_sampler::rows, {4, 16, 1}, 0.5, 8, {"0000011110111100"}},
+                    // Acquired units as text; the axes differ in length, so drawing the
+                    // two coordinates in the other order gives another pattern.
+                    sampler_case{"points_pattern",
+                                 kspace_sampler::points,
+                                 {16, 8, 1},
+                                 0.25,
+                                 32,
+                                 {"0000100000000010", "0000000100100100", "0010000111110100", "0000010101110000",
+                                  "1000101011000000", "0001010110010100", "0000000010010100", "0000000010000000"}},
+                    sampler_case{"lines_pattern",
+                                 kspace_sampler::lines_3d,
+                                 {2, 8, 4},
+                                 0.4,
+                                 12,
+                                 {"00010010", "00110100", "11011100", "00001100"}}),
     [](const testing::TestParamInfo<sampler_case>& param) { return std::string(param.param.name); });
 
 TEST(Samplers, TargetOfOneOrLessHoldsOnlyTheCentreAndDrawsNothing) {

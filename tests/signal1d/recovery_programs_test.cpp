@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 #include "signal_run.h"
 
@@ -75,18 +76,42 @@ TEST(IntuitiveRecovery, NoIterationsWriteTheSevenFixedColumns) {
     EXPECT_EQ(table_column(lines, 5)[119], "1.030898");
 }
 
-TEST(IntuitiveRecovery, ANegativeResidualLeavesTheIterationWithoutEffect) {
-    // Every value below zero and a ratio below 1: the threshold lies above them all.
-    const fs::path dir = fresh_run_folder();
-    std::string text;
-    for (int i = 0; i < 16; ++i) text += (i == 8 ? "-2.0\n" : "-1.0\n");
-    write_text(dir / "neg.txt", text);
-    const program_run run = run_program("sig_intuitive", answers_of({"neg.txt", "", "16", "1.0", "", "1"}), dir);
-    ASSERT_EQ(run.status, 0) << run.err;
-    const std::vector<std::string> lines = read_lines(dir / "n026.txt");
-    EXPECT_EQ(table_column(lines, 7), std::vector<std::string>(16, "0.000000"));
-    EXPECT_EQ(table_column(lines, 8), std::vector<std::string>(16, "0.000000"));
-    EXPECT_EQ(table_column(lines, 9), table_column(lines, 5));
+TEST(IntuitiveRecovery, TheThresholdKeepsTheValuesThatReachIt) {
+    // Sixteen values, all sampled (rate 1.0), one iteration: the threshold column
+    // holds the real data where it reaches ratio · maximum and zero elsewhere.
+    struct threshold_case {
+        const char* what;
+        const char* background;
+        std::map<int, const char*> values;  // the values that differ from the background
+        const char* ratio;
+        std::set<int> kept;
+    };
+    const threshold_case cases[] = {
+        // The maximum reaches a ratio of 1.0 exactly.
+        {"ratio one", "0.5", {{3, "1.5"}, {8, "2.0"}}, "1.0", {8}},
+        {"default ratio", "0.5", {{3, "1.5"}, {8, "2.0"}}, "", {3, 8}},
+        // Every value below zero and a ratio below 1: the threshold lies above them all.
+        {"negative residual", "-1.0", {{8, "-2.0"}}, "", {}},
+    };
+    for (const threshold_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path dir = fresh_run_folder();
+        std::string text;
+        for (int i = 0; i < 16; ++i) text += std::string(c.values.count(i) ? c.values.at(i) : c.background) + "\n";
+        write_text(dir / "in.txt", text);
+        const program_run run =
+            run_program("sig_intuitive", answers_of({"in.txt", "", "16", "1.0", c.ratio, "1"}), dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::vector<std::string> lines = read_lines(dir / "n026.txt");
+        const std::vector<std::string> data = table_column(lines, 5);
+        std::vector<std::string> expected(16, "0.000000");
+        for (int i : c.kept) expected[static_cast<std::size_t>(i)] = data[static_cast<std::size_t>(i)];
+        EXPECT_EQ(table_column(lines, 7), expected);
+        if (c.kept.empty()) {
+            EXPECT_EQ(table_column(lines, 8), std::vector<std::string>(16, "0.000000"));
+            EXPECT_EQ(table_column(lines, 9), data);
+        }
+    }
 }
 
 TEST(PocsRecovery, DefaultsWriteIterationsZeroToTenAndTwenty) {
