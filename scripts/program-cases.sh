@@ -6,6 +6,12 @@
 # run's stdout, stderr and exit status. Two builds that write the same bytes
 # print the same manifest. EMULATOR, when set, is the command that starts the
 # programs (for example "qemu-aarch64 -L /usr/aarch64-linux-gnu").
+# The test program_cases (tests/program_cases/) holds every build's manifest to
+# the one kept in tests/program_cases/program-cases.sha256. After a deliberate
+# change of output, keep the new manifest and commit it with the change, whose
+# diff then shows every file that changed (from the top folder, with the
+# programs built in build-tests/ by scripts/test.sh):
+#   scripts/program-cases.sh build-tests/bin build-tests/program_cases > tests/program_cases/program-cases.sha256
 set -euo pipefail
 if [ $# -ne 2 ]; then
     echo "usage: program-cases.sh BIN_DIR OUT_DIR" >&2
@@ -24,9 +30,11 @@ mkdir -p "$inputs"
 "${emulator[@]}" "$bin/make_phantom" "$inputs/img32.img" 32 32
 "${emulator[@]}" "$bin/make_phantom" "$inputs/vol32.img" 32 32 32
 "${emulator[@]}" "$bin/make_phantom" "$inputs/img512.img" 512 512
+"${emulator[@]}" "$bin/make_phantom" "$inputs/img256.img" 256 256
 
 # run CASE PROGRAM ANSWERS [INPUT=SOURCE ...]: the answers are printf's format
-# string, one line per question; the inputs are copied into the case's folder.
+# string, one line per question; the inputs are copied into the case's folder,
+# each SOURCE from .inputs (or, as ../CASE/FILE, from an earlier case's folder).
 run() {
     local name=$1 program=$2 answers=$3
     shift 3
@@ -47,6 +55,8 @@ run mra_threshold_512x256 mra_threshold '\n\n512\n256\n12\n-5\n5\n' n010.img=img
 run psf_2d_512 psf_2d '\n512\n512\n300\n200\n\n\n'
 run acq_1d acq_1d '\n\n64\n64\n\n\n' n012.img=img64.img
 run acq_2d acq_2d '\n\n64\n64\n\n\n' n012.img=img64.img
+# Answers ended by "\r\n", the empty ones among them on questions whose default counts.
+run acq_2d_crlf acq_2d '\r\n\r\n64\r\n64\r\n\r\n\r\n' n012.img=img64.img
 run acq_3d acq_3d '\n\n32\n32\n32\n\n\n' n020.img=vol32.img
 run linrec_1d linrec_1d '\n\n64\n64\n\n\n' n012.img=img64.img
 run linrec_2d linrec_2d '\n\n64\n64\n\n\n' n012.img=img64.img
@@ -64,6 +74,8 @@ run tvpocs_2d_thr tvpocs_2d_thr '\n\n64\n64\n\n\n\n12\n1\n' shepp.img=img64.img
 run tvpocs_1d tvpocs_1d '\n\n64\n64\n\n\n12\n2\n' shepp.img=img64.img
 run tvpocs_2d tvpocs_2d '\n\n64\n64\n\n\n12\n0\n' shepp.img=img64.img
 run tvwcg_1d tvwcg_1d '\n\n64\n64\n\n\n\n\n8\n3\n' n012.img=img64.img
+# Every default: enough iterations for line-search trials that the smaller sizes never meet.
+run tvwcg_1d_256 tvwcg_1d '' n012.img=img256.img
 run tvwcg_1d_thr tvwcg_1d_thr '\n\n64\n64\n\n\n\n8\n0\n' n012.img=img64.img
 run tvwcg_2d_thr tvwcg_2d_thr '\n\n64\n64\n\n\n\n8\n2\n' n012.img=img64.img
 run tvwcg_2d tvwcg_2d '\n\n32\n32\n\n\n\n8\n3\n' shepp.img=img32.img
@@ -78,6 +90,9 @@ for program in sig_make sig_make_noisy sig_l2 sig_soft sig_l1approx sig_samp_equ
     (cd "$chain" && "${emulator[@]}" "$bin/$program" < /dev/null > "$program.stdout" 2> "$program.stderr") || status=$?
     echo "$status" > "$chain/$program.status"
 done
+
+# A threshold of the whole largest value, which that value just reaches.
+run sig_intuitive_ratio1 sig_intuitive '\n\n\n\n1.0\n' n001.txt=../signal1d/n001.txt
 
 cd "$out"
 find . -type f -print0 | sort -z | xargs -0 sha256sum
