@@ -71,7 +71,17 @@ std::unique_ptr<double[]> alloc_scratch(std::size_t count) {
     return std::unique_ptr<double[]>(values);
 }
 
-void check_doubles_available(std::size_t count) { alloc_scratch(count); }
+void check_doubles_available(std::size_t count) {
+    // The allocation function called directly, not through a new-expression,
+    // which a compiler may leave out when nothing uses what it made.
+    void* values = nullptr;
+    if (count <= std::numeric_limits<std::size_t>::max() / sizeof(double)) {
+        const new_handler_off plain;
+        values = ::operator new(count * sizeof(double), std::nothrow);
+    }
+    if (values == nullptr) fail_allocation(count);
+    ::operator delete(values);
+}
 
 doubles alloc_doubles(std::size_t count) {
     const new_handler_off plain;

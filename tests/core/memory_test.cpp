@@ -43,8 +43,9 @@ TEST(FailedAllocationDeath, AnyAllocationThatFailsEndsWithTheSameError) {
     EXPECT_EXIT(
         {
             end_on_failed_allocation();
-            std::vector<double> values(std::size_t{1} << 56);
-            values[0] = 1.0;
+            // What a container calls, called directly so that no compiler leaves it out.
+            void* values = ::operator new (std::size_t{1} << 59);
+            ::operator delete(values);
         },
         testing::ExitedWithCode(1), "^ Error : memory allocation \\[standard library\\]\\.\n$");
 }
