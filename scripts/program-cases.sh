@@ -47,6 +47,12 @@ run() {
     echo "$status" > "$dir/status"
 }
 
+# Every default: enough iterations for line-search trials that the smaller sizes
+# never meet. By far the longest run (minutes under an emulator), it runs beside
+# all the others, each in its own folder.
+run tvwcg_1d_256 tvwcg_1d '' n012.img=img256.img &
+longest=$!
+
 run dwt2d dwt2d '\n\n\n64\n64\n4\n-3\n' n010.img=img64.img
 run mra_threshold mra_threshold '\n\n64\n64\n6\n-2\n10\n' n010.img=img64.img
 # Sizes past the kernels' caches: the wavelet levels in place, the FFT's long rows.
@@ -74,8 +80,6 @@ run tvpocs_2d_thr tvpocs_2d_thr '\n\n64\n64\n\n\n\n12\n1\n' shepp.img=img64.img
 run tvpocs_1d tvpocs_1d '\n\n64\n64\n\n\n12\n2\n' shepp.img=img64.img
 run tvpocs_2d tvpocs_2d '\n\n64\n64\n\n\n12\n0\n' shepp.img=img64.img
 run tvwcg_1d tvwcg_1d '\n\n64\n64\n\n\n\n\n8\n3\n' n012.img=img64.img
-# Every default: enough iterations for line-search trials that the smaller sizes never meet.
-run tvwcg_1d_256 tvwcg_1d '' n012.img=img256.img
 run tvwcg_1d_thr tvwcg_1d_thr '\n\n64\n64\n\n\n\n8\n0\n' n012.img=img64.img
 run tvwcg_2d_thr tvwcg_2d_thr '\n\n64\n64\n\n\n\n8\n2\n' n012.img=img64.img
 run tvwcg_2d tvwcg_2d '\n\n32\n32\n\n\n\n8\n3\n' shepp.img=img32.img
@@ -94,5 +98,6 @@ done
 # A threshold of the whole largest value, which that value just reaches.
 run sig_intuitive_ratio1 sig_intuitive '\n\n\n\n1.0\n' n001.txt=../signal1d/n001.txt
 
+wait "$longest"
 cd "$out"
 find . -type f -print0 | sort -z | xargs -0 sha256sum
