@@ -11,13 +11,16 @@
 # scripts/demo.sh, scripts/test.sh and .ci/run call it first; it does nothing when
 # everything is there. apt-get needs root (or sudo).
 set -euo pipefail
+export LC_ALL=C  # the package list sorted the same way whatever the caller's locale
 
 need=()
+want_locale=false
 want_build() {
     command -v g++ >/dev/null || need+=(g++)
     command -v cmake >/dev/null || need+=(cmake)
     command -v make >/dev/null || need+=(make)
 }
+has_test_locale() { locale -a 2>/dev/null | grep -qix 'en_US\.utf-\?8'; }
 for use in "$@"; do
     case "$use" in
         build) want_build ;;
@@ -40,32 +43,46 @@ for use in "$@"; do
             command -v qemu-aarch64 >/dev/null || need+=(qemu-user)
             [ -f /usr/lib/aarch64-linux-gnu/libgtest.a ] || need+=(libgtest-dev:arm64)
             ;;
+        locale)
+            if ! has_test_locale; then
+                want_locale=true
+                [ -f /usr/share/i18n/locales/en_US ] || need+=(locales)
+            fi
+            ;;
         *)
-            echo "install-needs: unknown use '$use' (build, test, bench, format, clang, cross)" >&2
+            echo "install-needs: unknown use '$use' (build, test, bench, format, clang, cross, locale)" >&2
             exit 2
             ;;
     esac
 done
-[ ${#need[@]} -gt 0 ] || exit 0
+[ ${#need[@]} -gt 0 ] || [ "$want_locale" = true ] || exit 0
 
-# One package list, each package once.
-mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
+wanted=("${need[@]}")
+[ "$want_locale" = false ] || wanted+=("the locale en_US.UTF-8")
 if [ "$(id -u)" -eq 0 ]; then
     as_root=()
 elif command -v sudo >/dev/null; then
     as_root=(sudo)
 else
-    echo "install-needs: please install ${need[*]} (apt-get needs root)" >&2
+    echo "install-needs: please install ${wanted[*]} (apt-get and localedef need root)" >&2
     exit 1
 fi
-if ! command -v apt-get >/dev/null; then
-    echo "install-needs: please install ${need[*]} (no apt-get here)" >&2
-    exit 1
+if [ ${#need[@]} -gt 0 ]; then
+    # One package list, each package once.
+    mapfile -t need < <(printf '%s\n' "${need[@]}" | sort -u)
+    if ! command -v apt-get >/dev/null; then
+        echo "install-needs: please install ${need[*]} (no apt-get here)" >&2
+        exit 1
+    fi
+    echo "install-needs: installing ${need[*]}"
+    # Packages of another architecture come from its dpkg architecture.
+    if printf '%s\n' "${need[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+        "${as_root[@]}" dpkg --add-architecture arm64
+    fi
+    "${as_root[@]}" apt-get update
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${need[@]}"
 fi
-echo "install-needs: installing ${need[*]}"
-# Packages of another architecture come from its dpkg architecture.
-if printf '%s\n' "${need[@]}" | grep -q ':arm64$' && ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    "${as_root[@]}" dpkg --add-architecture arm64
+if [ "$want_locale" = true ]; then
+    echo "install-needs: generating the locale en_US.UTF-8"
+    "${as_root[@]}" localedef -i en_US -c -f UTF-8 en_US.UTF-8
 fi
-"${as_root[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${need[@]}"

@@ -13,6 +13,8 @@
 # programs built in build-tests/ by scripts/test.sh):
 #   scripts/program-cases.sh build-tests/bin build-tests/program_cases > tests/program_cases/program-cases.sha256
 set -euo pipefail
+# The manifest's order, and so its bytes, must not follow the caller's collation.
+export LC_ALL=C
 if [ $# -ne 2 ]; then
     echo "usage: program-cases.sh BIN_DIR OUT_DIR" >&2
     exit 2

@@ -5,6 +5,8 @@
 # lists the lines that differ, which name the files, and leaves the run's files
 # in place for a look.
 set -euo pipefail
+# Bytes compared as bytes, whatever the caller's locale.
+export LC_ALL=C
 if [ $# -ne 3 ]; then
     echo "usage: compare.sh KEPT BIN_DIR OUT_DIR" >&2
     exit 2
