@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# compare.sh KEPT BIN_DIR OUT_DIR: runs scripts/program-cases.sh with the programs
-# in BIN_DIR (through EMULATOR, when set) into OUT_DIR, writes its manifest to
-# OUT_DIR.sha256 and compares it with the kept manifest KEPT. On a difference it
-# lists the lines that differ, which name the files, and leaves the run's files
-# in place for a look.
+# compare.sh KEPT OUT COMMAND [ARG ...]: runs COMMAND, which prints a manifest
+# (in the test program_cases: scripts/program-cases.sh BIN_DIR OUT, through
+# EMULATOR when set), writes what it printed to OUT.sha256 and compares that
+# with the kept manifest KEPT. On a difference it lists the lines that differ,
+# which name the files, and leaves the run's files in OUT for a look. A command
+# that fails fails the comparison, whatever it printed.
 set -euo pipefail
 # Bytes compared as bytes, whatever the caller's locale.
 export LC_ALL=C
-if [ $# -ne 3 ]; then
-    echo "usage: compare.sh KEPT BIN_DIR OUT_DIR" >&2
+if [ $# -lt 3 ]; then
+    echo "usage: compare.sh KEPT OUT COMMAND [ARG ...]" >&2
     exit 2
 fi
-kept=$1 out=$3
+kept=$1 out=$2
+shift 2
 manifest="$out.sha256"
-"$(dirname "$0")/../../scripts/program-cases.sh" "$2" "$out" > "$manifest"
+"$@" > "$manifest"
 if cmp -s "$kept" "$manifest"; then
     echo "$(wc -l < "$manifest") files, each as the kept manifest has it"
     exit 0
