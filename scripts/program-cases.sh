@@ -51,9 +51,14 @@ run() {
 
 # Every default: enough iterations for line-search trials that the smaller sizes
 # never meet. By far the longest run (minutes under an emulator), it runs beside
-# all the others, each in its own folder.
+# all the others, each in its own folder. It is a job of its own process group,
+# so that when this script ends early (a step that fails, a signal) the run and
+# its program end with it instead of writing on into the folder.
+set -m
 run tvwcg_1d_256 tvwcg_1d '' n012.img=img256.img &
 longest=$!
+set +m
+trap 'kill -- -"$longest" 2> /dev/null || true' EXIT
 
 run dwt2d dwt2d '\n\n\n64\n64\n4\n-3\n' n010.img=img64.img
 run mra_threshold mra_threshold '\n\n64\n64\n6\n-2\n10\n' n010.img=img64.img
