@@ -56,7 +56,12 @@ class new_handler_off {
     std::new_handler saved_;
 };
 
+// No object may be larger than the largest ptrdiff_t: a new-expression asked
+// for more throws instead of returning null, so such a count is refused first.
+bool bytes_fit(std::size_t count) { return count <= std::numeric_limits<std::ptrdiff_t>::max() / sizeof(double); }
+
 double* new_doubles(std::size_t count) {
+    if (!bytes_fit(count)) return nullptr;
     const new_handler_off plain;
     return new (std::nothrow) double[count];
 }
@@ -75,7 +80,7 @@ void check_doubles_available(std::size_t count) {
     // The allocation function called directly, not through a new-expression,
     // which a compiler may leave out when nothing uses what it made.
     void* values = nullptr;
-    if (count <= std::numeric_limits<std::size_t>::max() / sizeof(double)) {
+    if (bytes_fit(count)) {
         const new_handler_off plain;
         values = ::operator new(count * sizeof(double), std::nothrow);
     }

@@ -50,6 +50,21 @@ TEST(FailedAllocationDeath, AnyAllocationThatFailsEndsWithTheSameError) {
         testing::ExitedWithCode(1), "^ Error : memory allocation \\[standard library\\]\\.\n$");
 }
 
+// The catch-all as a program meets it: pocs_2d at 1 × 2097152, whose five
+// arrays (16 MiB each) are taken through alloc_doubles, which sets the handler
+// aside while it allocates, and whose sampling check then takes a container
+// of the image's height. The cap leaves room for the arrays and the program
+// (102 MiB) and not for that container (132 MiB).
+TEST(FailedAllocationInARun, AContainerThatFailsAfterTheArraysEndsWithTheSameError) {
+    if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
+    const fs::path dir = fresh_run_folder();
+    place_zero_image(dir / "n012.img", 2097152);
+    const program_run run = run_program_within(116 * MIB, "pocs_2d", answers_of({"", "", "1", "2097152"}), dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, " Error : memory allocation [standard library].\n");
+    EXPECT_EQ(list_files(run.dir), std::vector<std::string>{"n012.img"});
+}
+
 // 32768² images, 1024³ volumes and 2^30 samples: 8 GiB an array, refused with
 // the count of the first array before anything else is done.
 TEST_P(ArraysThatDoNotFit, EndWithTheAllocationErrorAndWriteNothing) {
@@ -142,3 +157,53 @@ INSTANTIATE_TEST_SUITE_P(
         late_memory_case{
             "tvwcg_1d", "tvwcg_1d", {"", "", "2048", "2048"}, "n012.img", 4194304, 512, 17 * 4194304 + 200}),
     [](const testing::TestParamInfo<late_memory_case>& c) { return std::string(c.param.name); });
+
+namespace {
+
+// A run at 2048², with an image of zeros for its input when it reads one, and
+// the count of 2048² arrays that its frame and the scratch its check counts
+// hold at once.
+struct fitting_case {
+    const char* name;
+    const char* program;
+    std::vector<std::string> answers;
+    const char* input;  // file name, or null
+    std::size_t arrays;
+};
+
+void PrintTo(const fitting_case& c, std::ostream* os) { *os << c.name; }
+
+class ScratchThatFits : public testing::TestWithParam<fitting_case> {};
+
+constexpr std::size_t ARRAY_MIB = 32;  // 2048² doubles
+
+}  // namespace
+
+// The other side of the checks: with room for the arrays and the counted
+// scratch, the program itself (under 8 MiB) and half an array, the run
+// completes. A step that comes to take one array more than its check counts
+// fails here, after the run's first file.
+TEST_P(ScratchThatFits, CompletesWithRoomForLessThanOneArrayMore) {
+    if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
+    const fitting_case& c = GetParam();
+    const fs::path dir = fresh_run_folder();
+    if (c.input != nullptr) place_zero_image(dir / c.input, 2048 * 2048);
+    const std::size_t cap_mib = c.arrays * ARRAY_MIB + 8 + ARRAY_MIB / 2;
+    const program_run run = run_program_within(cap_mib * MIB, c.program, answers_of(c.answers), dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    // Hundreds of MiB of images, of no use once the run has passed.
+    if (!HasFailure()) fs::remove_all(run.dir);
+}
+
+// The four arrays of the point-spread programs and the sampler's copy of the
+// spectrum (2); mra_threshold's image and the sorted copy of its coefficients;
+// tvwcg_1d's reference and sampling (5) and what its iterations hold (17), with
+// no iteration, so that the run ends once the iterations have taken it.
+INSTANTIATE_TEST_SUITE_P(
+    CountedSteps, ScratchThatFits,
+    testing::Values(fitting_case{"psf_2d", "psf_2d", {"", "2048", "2048", "", "", "0"}, nullptr, 4 + 2},
+                    fitting_case{"psf_wavelet", "psf_wavelet", {"", "2048", "2048", "", "", "0"}, nullptr, 4 + 2},
+                    fitting_case{"mra_threshold", "mra_threshold", {"", "", "2048", "2048"}, "n010.img", 1 + 1},
+                    fitting_case{
+                        "tvwcg_1d", "tvwcg_1d", {"", "", "2048", "2048", "", "", "", "", "0"}, "n012.img", 5 + 17}),
+    [](const testing::TestParamInfo<fitting_case>& c) { return std::string(c.param.name); });

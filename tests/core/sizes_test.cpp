@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "core.h"
+#include "program_run.h"
 
 TEST(ElementCount, FormsProductsWithoutWrapping) {
     EXPECT_EQ(element_count(256, 256), 65536u);
@@ -28,6 +33,25 @@ TEST(ElementCountDeath, RefusesNegativeAndUnholdableSizes) {
             << c.width << " x " << c.height << " x " << c.depth;
 }
 
-TEST(AllocDoublesDeath, AnAllocationThatFailsIsReported) {
-    EXPECT_EXIT(alloc_doubles(std::size_t{1} << 60), testing::ExitedWithCode(1), "^ Error : memory allocation \\[");
+// The three ways of taking doubles refuse a count they cannot give alike, with
+// that count: one whose bytes wrap a size_t, one past the largest object, and
+// one that the allocator is asked for and cannot give.
+TEST(AllocationDeath, ACountThatCannotBeHadIsReportedWithItself) {
+    const struct {
+        const char* name;
+        void (*take)(std::size_t);
+    } ways[] = {
+        {"alloc_doubles", [](std::size_t count) { alloc_doubles(count); }},
+        {"alloc_scratch", [](std::size_t count) { alloc_scratch(count); }},
+        {"check_doubles_available", check_doubles_available},
+    };
+    const std::size_t most = std::numeric_limits<std::size_t>::max();
+    std::vector<std::size_t> counts = {most / 4, most, std::size_t{1} << 60};
+    // The sanitizer's allocator ends the program itself for a request this large.
+    if (!ADDRESS_SANITIZER) counts.push_back(std::size_t{1} << 59);
+    for (const auto& way : ways)
+        for (std::size_t count : counts)
+            EXPECT_EXIT(way.take(count), testing::ExitedWithCode(1),
+                        "^ Error : memory allocation \\[" + std::to_string(count) + " doubles\\]\\.\n$")
+                << way.name << " " << count;
 }
