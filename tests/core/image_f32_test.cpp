@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "core.h"
 #include "program_run.h"
@@ -63,9 +64,13 @@ TEST(ImageF32Death, MissingFileShortFileAndUnwritablePathEndTheProgram) {
                 "^ Error : file open \\[" + nowhere + "\\]\\.\n$");
 }
 
+// A short image stays in stdio's buffer, so that only the close fails; past
+// the buffer fwrite fails itself, and the close has nothing left to fail on.
 TEST(ImageF32Death, FailedWriteIsReportedNotPassedAsSuccess) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    const double values[2] = {1.0, 2.0};
-    EXPECT_EXIT(write_image_f32("/dev/full", values, 2), testing::ExitedWithCode(1),
-                "^ Error : file write \\[/dev/full\\]\\.\n$");
+    const std::vector<double> values(3 * 4096 + 5, 1.0);
+    for (std::size_t count : {std::size_t{2}, std::size_t{4096}, values.size()})
+        EXPECT_EXIT(write_image_f32("/dev/full", values.data(), count), testing::ExitedWithCode(1),
+                    "^ Error : file write \\[/dev/full\\]\\.\n$")
+            << count << " values";
 }

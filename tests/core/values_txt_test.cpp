@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core.h"
 #include "program_run.h"
@@ -30,6 +31,10 @@ TEST(ValuesTxtDeath, UnopenableOrUnwritablePathEndsTheProgram) {
                 "^ Error : file open \\[" + nowhere + "\\]\\.\n$");
     if (fs::exists("/dev/full")) {
         EXPECT_EXIT(write_values_txt("/dev/full", values, 2), testing::ExitedWithCode(1),
+                    "^ Error : file write \\[/dev/full\\]\\.\n$");
+        // Several times stdio's buffer: the writes fail on the way, not only the close.
+        const std::vector<double> many(5000, 0.5);
+        EXPECT_EXIT(write_values_txt("/dev/full", many.data(), 5000), testing::ExitedWithCode(1),
                     "^ Error : file write \\[/dev/full\\]\\.\n$");
     }
 }

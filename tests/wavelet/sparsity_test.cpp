@@ -96,9 +96,17 @@ TEST(Histogram, BinsSpanTheValuesOwnRange) {
     }
 }
 
-TEST(HistogramDeath, AFileThatCannotBeOpenedEndsTheProgram) {
+TEST(HistogramDeath, AFileThatCannotBeOpenedOrWrittenEndsTheProgram) {
     const std::string path = (fresh_run_folder() / "none" / "h.txt").string();
     const double v[1] = {1.0};
     EXPECT_EXIT(write_histogram(path.c_str(), v, 1), testing::ExitedWithCode(1),
                 "^ Error : file open \\[" + path + "\\]\\.\n$");
+    if (!fs::exists("/dev/full")) return;
+    EXPECT_EXIT(write_histogram("/dev/full", v, 1), testing::ExitedWithCode(1),
+                "^ Error : file write \\[/dev/full\\]\\.\n$");
+    // A ramp of 2^22 values: 2048 lines of "2048", several times stdio's buffer.
+    std::vector<double> ramp(std::size_t{1} << 22);
+    for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<double>(i);
+    EXPECT_EXIT(write_histogram("/dev/full", ramp.data(), ramp.size()), testing::ExitedWithCode(1),
+                "^ Error : file write \\[/dev/full\\]\\.\n$");
 }
