@@ -23,15 +23,16 @@ void add_column(result_table& table, const double* src) {
 
 void write_result_table(const char* path, const result_table& table, const std::vector<std::string>& labels,
                         const std::vector<std::size_t>& columns) {
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) fail_file_open(path);
-    bool ok = true;
+    // Made before the file is opened, which empties it: memory that runs out
+    // here leaves an earlier run's table as it was.
     std::string line;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (i > 0) line += '\t';
         line += labels[i];
     }
-    ok = std::fprintf(file, "%s\n", line.c_str()) > 0 && ok;
+    std::FILE* file = std::fopen(path, "w");
+    if (file == nullptr) fail_file_open(path);
+    bool ok = std::fprintf(file, "%s\n", line.c_str()) > 0;
     for (std::size_t r = 0; r < table.n; ++r) {
         for (std::size_t i = 0; i < columns.size(); ++i)
             ok = std::fprintf(file, i == 0 ? "%f" : "\t%f", table.values[columns[i] * table.n + r]) > 0 && ok;
