@@ -89,10 +89,13 @@ TEST(TestSignals, MoreSpikesThanSamplesKeepTheLastAmplitudeDrawnAtEachPosition) 
 }
 
 TEST(TestSignals, SpikesWithoutSamplesAreRefused) {
-    const program_run run = run_program("sig_make", answers_of({"", "0", "5"}));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, " Error : no sample for the spikes [N 0, K 5].\n");
-    EXPECT_FALSE(std::filesystem::exists(run.dir / "n001.txt"));
+    // One spike is enough to need a sample.
+    for (const auto& [n, k] : {std::pair{"0", "5"}, std::pair{"0", "1"}, std::pair{"-3", "1"}}) {
+        const program_run run = run_program("sig_make", answers_of({"", n, k}));
+        EXPECT_EQ(run.status, 1) << n << ", " << k;
+        EXPECT_EQ(run.err, std::string(" Error : no sample for the spikes [N ") + n + ", K " + k + "].\n");
+        EXPECT_FALSE(std::filesystem::exists(run.dir / "n001.txt")) << n << ", " << k;
+    }
     const program_run empty = run_program("sig_make_noisy", answers_of({"", "0", "0"}));
     ASSERT_EQ(empty.status, 0) << empty.err;
     EXPECT_EQ(read_text_file(empty.dir / "n002.txt"), "");

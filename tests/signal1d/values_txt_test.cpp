@@ -28,6 +28,7 @@ TEST(ValuesTxt, LinesAreConvertedByAtofRules) {
     const line_case cases[] = {
         {"\n", 0.0},        {"word 1.5\n", 0.0}, {"0.5 and a word\n", 0.5}, {"  -2.25\n", -2.25},
         {"3.75\r\n", 3.75}, {"\r\n", 0.0},       {"1e2x\n", 100.0},         {"+.5\n", 0.5},
+        {"\r1.5\n", 1.5},  // a lone CR is a blank before the value, whose first digit stays
     };
     std::string text;
     for (const line_case& c : cases) text += c.text;
