@@ -20,8 +20,8 @@
 // it gave (that depends on the compiler and the processor). Files of values
 // are written as they are.
 double drop_nan_sign(double x);
-// drop_nan_sign(x) as std::to_string writes it ("%f"), for a message's detail.
-inline std::string message_number(double x) { return std::to_string(drop_nan_sign(x)); }
+// drop_nan_sign(x) written with "%f", for a message's detail.
+std::string message_number(double x);
 
 // ---- Parameter dialogue ---------------------------------------------------
 enum param_kind { PARAM_TEXT, PARAM_INT, PARAM_REAL };

@@ -18,6 +18,16 @@ void fail_file_open(const char* path) { fail("file open", path); }
 
 double drop_nan_sign(double x) { return std::isnan(x) ? std::fabs(x) : x; }
 
+// The format named, not left to std::to_string, whose form of a double the
+// language is changing from "%f" to the shortest one.
+std::string message_number(double x) {
+    const double shown = drop_nan_sign(x);
+    const int length = std::snprintf(nullptr, 0, "%f", shown);
+    std::string text(static_cast<std::size_t>(length), '\0');
+    std::snprintf(text.data(), text.size() + 1, "%f", shown);
+    return text;
+}
+
 std::size_t element_count(int width, int height, int depth) {
     const std::string sizes = std::to_string(width) + " x " + std::to_string(height) + " x " + std::to_string(depth);
     if (width < 0 || height < 0 || depth < 0) fail("negative size", sizes.c_str());

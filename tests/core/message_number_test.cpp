@@ -10,7 +10,7 @@
 namespace {
 
 std::string printed(const char* format, double x) {
-    char text[64];
+    char text[400];  // "%f" of the largest double: 309 digits, the point and six decimals
     std::snprintf(text, sizeof text, format, x);
     return text;
 }
@@ -33,12 +33,16 @@ TEST(DropNanSign, AMessageShowsEveryNanAsNanAndEveryOtherValueAsItIs) {
         {inf, "inf", "inf"},
         {-1.5, "-1.500000", "-1.5"},
         {4.94e-324, "0.000000", "4.94066e-324"},
+        {0.1, "0.100000", "0.1"},
+        {1e300, nullptr, "1e+300"},  // "%f": all 301 digits
+        {-std::numeric_limits<double>::max(), nullptr, "-1.79769e+308"},
     };
     for (const auto& c : cases) {
         const double shown = drop_nan_sign(c.x);
-        EXPECT_EQ(printed("%f", shown), c.f) << printed("%f", c.x);
+        const std::string f = c.f != nullptr ? c.f : printed("%f", c.x);
+        EXPECT_EQ(printed("%f", shown), f) << printed("%f", c.x);
         EXPECT_EQ(printed("%g", shown), c.g) << printed("%g", c.x);
-        EXPECT_EQ(message_number(c.x), c.f) << printed("%f", c.x);
+        EXPECT_EQ(message_number(c.x), f) << printed("%f", c.x);
     }
 }
 
