@@ -27,6 +27,15 @@ void place_zero_image(const fs::path& path, std::size_t values) {
     fs::resize_file(path, values * sizeof(float));
 }
 
+// Runs program in a fresh folder with its address space capped at cap_mib MiB;
+// the input, when one is named, is placed there first as an image of zeros.
+program_run run_capped(std::size_t cap_mib, const char* program, const std::vector<std::string>& answers,
+                       const char* input = nullptr, std::size_t input_values = 0) {
+    const fs::path dir = fresh_run_folder();
+    if (input != nullptr) place_zero_image(dir / input, input_values);
+    return run_program_within(cap_mib * MIB, program, answers_of(answers), dir);
+}
+
 struct memory_case {
     const char* program;
     std::vector<std::string> answers;
@@ -57,9 +66,7 @@ TEST(FailedAllocationDeath, AnyAllocationThatFailsEndsWithTheSameError) {
 // (102 MiB) and not for that container (132 MiB).
 TEST(FailedAllocationInARun, AContainerThatFailsAfterTheArraysEndsWithTheSameError) {
     if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
-    const fs::path dir = fresh_run_folder();
-    place_zero_image(dir / "n012.img", 2097152);
-    const program_run run = run_program_within(116 * MIB, "pocs_2d", answers_of({"", "", "1", "2097152"}), dir);
+    const program_run run = run_capped(116, "pocs_2d", {"", "", "1", "2097152"}, "n012.img", 2097152);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, " Error : memory allocation [standard library].\n");
     EXPECT_EQ(list_files(run.dir), std::vector<std::string>{"n012.img"});
@@ -70,7 +77,7 @@ TEST(FailedAllocationInARun, AContainerThatFailsAfterTheArraysEndsWithTheSameErr
 TEST_P(ArraysThatDoNotFit, EndWithTheAllocationErrorAndWriteNothing) {
     if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
     const memory_case& c = GetParam();
-    const program_run run = run_program_within(1024 * MIB, c.program, answers_of(c.answers));
+    const program_run run = run_capped(1024, c.program, c.answers);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, memory_error(std::size_t{1} << 30));
     EXPECT_EQ(list_files(run.dir), std::vector<std::string>{});
@@ -128,16 +135,10 @@ class ScratchThatDoesNotFit : public testing::TestWithParam<late_memory_case> {}
 TEST_P(ScratchThatDoesNotFit, StopsTheRunBeforeItsFirstFile) {
     if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
     const late_memory_case& c = GetParam();
-    const fs::path dir = fresh_run_folder();
-    std::vector<std::string> expected_files;
-    if (c.input != nullptr) {
-        place_zero_image(dir / c.input, c.input_values);
-        expected_files.push_back(c.input);
-    }
-    const program_run run = run_program_within(c.cap_mib * MIB, c.program, answers_of(c.answers), dir);
+    const program_run run = run_capped(c.cap_mib, c.program, c.answers, c.input, c.input_values);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, memory_error(c.failed_count));
-    EXPECT_EQ(list_files(run.dir), expected_files);
+    EXPECT_EQ(list_files(run.dir), c.input != nullptr ? std::vector<std::string>{c.input} : std::vector<std::string>{});
 }
 
 // The caps leave the arrays room beside the program itself (under 16 MiB) and
@@ -186,10 +187,8 @@ constexpr std::size_t ARRAY_MIB = 32;  // 2048² doubles
 TEST_P(ScratchThatFits, CompletesWithRoomForLessThanOneArrayMore) {
     if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
     const fitting_case& c = GetParam();
-    const fs::path dir = fresh_run_folder();
-    if (c.input != nullptr) place_zero_image(dir / c.input, 2048 * 2048);
     const std::size_t cap_mib = c.arrays * ARRAY_MIB + 8 + ARRAY_MIB / 2;
-    const program_run run = run_program_within(cap_mib * MIB, c.program, answers_of(c.answers), dir);
+    const program_run run = run_capped(cap_mib, c.program, c.answers, c.input, 2048 * 2048);
     EXPECT_EQ(run.status, 0) << run.err;
     // Hundreds of MiB of images, of no use once the run has passed.
     if (!HasFailure()) fs::remove_all(run.dir);
