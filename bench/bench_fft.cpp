@@ -8,10 +8,12 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 #include "core.h"
 #include "in_turn.h"
 #include "sampling.h"
+#include "signal1d.h"
 
 #ifdef CSMRI_HAVE_FFTW
 #include <fftw3.h>
@@ -64,14 +66,16 @@ BENCHMARK(BM_fft_3d_centred)->Arg(128)->Arg(256)->Unit(benchmark::kMillisecond);
 #ifdef CSMRI_HAVE_FFTW
 // Forward and backward complex transforms of the same sizes: FFTW_MEASURE plans,
 // in place on interleaved data, planned before the data is filled (planning overwrites it).
+// The dimensions are given slowest first, as FFTW takes them (height, width).
 struct fftw_case {
     std::size_t count;
     fftw_complex* data;
     fftw_plan forward, backward;
-    fftw_case(int n, int rank) : count(element_count(n, rank)), data(fftw_alloc_complex(count)) {
-        const int dims[3] = {n, n, n};
-        forward = fftw_plan_dft(rank, dims, data, data, FFTW_FORWARD, FFTW_MEASURE);
-        backward = fftw_plan_dft(rank, dims, data, data, FFTW_BACKWARD, FFTW_MEASURE);
+    fftw_case(int n, int rank) : fftw_case(std::vector<int>(static_cast<std::size_t>(rank), n)) {}
+    explicit fftw_case(const std::vector<int>& dims) : count(count_of(dims)), data(fftw_alloc_complex(count)) {
+        const int rank = static_cast<int>(dims.size());
+        forward = fftw_plan_dft(rank, dims.data(), data, data, FFTW_FORWARD, FFTW_MEASURE);
+        backward = fftw_plan_dft(rank, dims.data(), data, data, FFTW_BACKWARD, FFTW_MEASURE);
         for (std::size_t i = 0; i < count; ++i) {
             data[i][0] = std::sin(0.01 * static_cast<double>(i));
             data[i][1] = std::sin(0.02 * static_cast<double>(i));
@@ -84,6 +88,11 @@ struct fftw_case {
     }
     fftw_case(const fftw_case&) = delete;
     fftw_case& operator=(const fftw_case&) = delete;
+    static std::size_t count_of(const std::vector<int>& dims) {
+        std::size_t count = 1;
+        for (int d : dims) count *= static_cast<std::size_t>(d);
+        return count;
+    }
     void round_trip() const {
         fftw_execute(forward);
         fftw_execute(backward);
@@ -129,6 +138,65 @@ BENCHMARK(BM_fft_against_fftw)
     ->ArgsProduct({{128, 256, 512, 1024, 2048, 4096}, {2}})
     ->Args({128, 3})
     ->Args({256, 3})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// Long lines: a round trip of ours, of FFTW's and of ours at 1024 × 1024, in
+// turn, with each one's time per element (ns) and the ratios ours ÷ FFTW and
+// ours ÷ ours at 1024 × 1024, both per element.
+void long_lines_against_fftw(benchmark::State& state, const std::vector<int>& dims,
+                             const std::function<void(double*, double*)>& ours) {
+    const fftw_case theirs(dims);
+    doubles re = wave(theirs.count, 0.01), im = wave(re.size(), 0.02);
+    doubles sq_re = wave(1024 * 1024, 0.01), sq_im = wave(sq_re.size(), 0.02);
+    const auto square = [&] {
+        fft_2d_centred(+1, sq_re.data(), sq_im.data(), 1024, 1024);
+        fft_2d_centred(-1, sq_re.data(), sq_im.data(), 1024, 1024);
+        benchmark::DoNotOptimize(sq_re.data());
+    };
+    const auto mine = [&] {
+        ours(re.data(), im.data());
+        benchmark::DoNotOptimize(re.data());
+    };
+    const int calls = theirs.count <= (1u << 18) ? 4 : 1;
+    const std::array<double, 3> best = fastest_in_turn<3>(state, {mine, [&] { theirs.round_trip(); }, square}, calls);
+    const double per = 1e6 / static_cast<double>(theirs.count), square_per = 1e6 / (1024.0 * 1024.0);
+    state.counters["ours_ns_per_element"] = best[0] * per;
+    state.counters["fftw_ns_per_element"] = best[1] * per;
+    state.counters["square_ns_per_element"] = best[2] * square_per;
+    state.counters["ratio"] = best[0] / best[1];
+    state.counters["against_square"] = best[0] * per / (best[2] * square_per);
+}
+
+// The centred 1-D transform of the signal programs, N = 2^arg.
+void BM_fft_1d_centred_against_fftw(benchmark::State& state) {
+    const int n = 1 << state.range(0);
+    long_lines_against_fftw(state, {n}, [n](double* re, double* im) {
+        fft_1d_centred(+1, re, im, n);
+        fft_1d_centred(-1, re, im, n);
+    });
+}
+BENCHMARK(BM_fft_1d_centred_against_fftw)
+    ->Arg(12)
+    ->Arg(16)
+    ->Arg(20)
+    ->Arg(22)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// Narrow images of 2^20 pixels, width × height.
+void BM_fft_2d_narrow_against_fftw(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0)), h = static_cast<int>(state.range(1));
+    long_lines_against_fftw(state, {h, w}, [w, h](double* re, double* im) {
+        fft_2d_centred(+1, re, im, w, h);
+        fft_2d_centred(-1, re, im, w, h);
+    });
+}
+BENCHMARK(BM_fft_2d_narrow_against_fftw)
+    ->Args({16, 65536})
+    ->Args({4, 262144})
+    ->Args({1, 1048576})
+    ->Args({1048576, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 #endif
