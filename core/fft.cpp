@@ -13,6 +13,19 @@ void check_fft_length(const char* what, long long n) {
 }
 
 void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev) {
+    make_fft_twiddles(n, sin_tbl, cos_tbl);
+    // k with its log2(n) low bits reversed, from the reversal of k / 2: the same
+    // bits shifted down one place, with the low bit of k brought in at the top.
+    if (n >= 1) bitrev[0] = 0;
+    for (int k = 1; k < n; ++k) bitrev[k] = (bitrev[k / 2] / 2) | ((k % 2) * (n / 2));
+}
+
+void make_fft_sines(int n, double* sin_tbl) {
+    const double a = FFT_TWO_PI / n;
+    for (int j = 0; j < n / 2; ++j) sin_tbl[j] = std::sin(static_cast<double>(j) * a);
+}
+
+void make_fft_twiddles(int n, double* sin_tbl, double* cos_tbl) {
     const double a = FFT_TWO_PI / n;
     const int q = n / 4;
     const int h = n / 2;
@@ -30,10 +43,6 @@ void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev) {
         sin_tbl[0] = 0.0;
         cos_tbl[0] = 1.0;
     }
-    // k with its log2(n) low bits reversed, from the reversal of k / 2: the same
-    // bits shifted down one place, with the low bit of k brought in at the top.
-    if (n >= 1) bitrev[0] = 0;
-    for (int k = 1; k < n; ++k) bitrev[k] = (bitrev[k / 2] / 2) | ((k % 2) * (n / 2));
 }
 
 fft_tables make_fft_tables(int n) {

@@ -6,6 +6,7 @@
 
 #include <bit>
 #include <cstddef>
+#include <type_traits>
 
 #include "simd.h"
 
@@ -19,14 +20,67 @@ struct line_block {
     std::size_t width;
 };
 
-// Twiddles of one pass: ws[k] = dir·sin_tbl[k], wc[k] = cos_tbl[k].
+// Twiddles of one pass: ws[k] = dir·sin_tbl[k], wc[k] = cos_tbl[k]. The butterfly
+// of row r of a span whose stage has twiddle stride s takes twiddle r·s.
 struct twiddles {
+    using value = double;
     const double* ws;
     const double* wc;
+    CSMRI_INLINE void at(std::size_t r, std::size_t s, double& sin_part, double& cos_part) const {
+        sin_part = ws[r * s];
+        cos_part = wc[r * s];
+    }
 };
 
-// The butterfly of fft_1d on every lane: a becomes a + b, b becomes (a − b) turned by w.
-CSMRI_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, double ws, double wc) {
+// Twiddles formed from the sine table alone: cos_tbl[k] is sin_tbl[k + n/4] below
+// n/4 and −sin_tbl[k − n/4] from there, as make_fft_tables builds it (n ≥ 4), and
+// dir·sin_tbl[k] is formed as the passes form it.
+struct sine_twiddles {
+    const double* sine;
+    double dir;
+    std::size_t quarter;  // n/4
+    CSMRI_INLINE double sin_at(std::size_t k) const { return dir * sine[k]; }
+    CSMRI_INLINE double cos_at(std::size_t k) const { return k < quarter ? sine[k + quarter] : -sine[k - quarter]; }
+};
+
+// The columns of a long line of n points (fft_long.cpp): rows g elements of the
+// line apart from element b on, so that row r of a stage of twiddle stride
+// s = 4·2^k takes twiddle (r·g + b)·s, read as entry r·g + b of the sine table
+// at that stride. Those tables lie one after another, of n/(2s) entries each,
+// from stride 4 on. With L lanes, lane l of a row takes entry r·g + b + l.
+template <std::size_t L>
+struct column_twiddles {
+    using value = std::conditional_t<L == 1, double, lanes>;
+    const double* stages;
+    double dir;
+    std::size_t q;  // n/4: the table of stride 4·2^k starts at q − (q >> k) and holds q >> (k + 1) entries
+    std::size_t g, b;
+    CSMRI_INLINE void at(std::size_t r, std::size_t s, value& sin_part, value& cos_part) const {
+        const int k = std::countr_zero(s) - 2;
+        const double* sine = stages + (q - (q >> k));
+        const std::size_t m = r * g + b;
+        const std::size_t quarter = q >> (k + 2);  // n/4 in entries of this table
+        if constexpr (L == 1) {
+            sin_part = dir * sine[m];
+            cos_part = m < quarter ? sine[m + quarter] : -sine[m - quarter];
+        } else {
+            // The lanes lie on one side of n/4: b and the quarter are multiples of LANES.
+            load(sin_part, sine + m);
+            sin_part = sin_part * dir;
+            if (m < quarter) {
+                load(cos_part, sine + m + quarter);
+            } else {
+                load(cos_part, sine + m - quarter);
+                cos_part = -cos_part;
+            }
+        }
+    }
+};
+
+// The butterfly of fft_1d on every lane: a becomes a + b, b becomes (a − b) turned
+// by w, one twiddle for all lanes (double) or one per lane (lanes).
+template <typename W>
+CSMRI_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, W ws, W wc) {
     const lanes dr = ar - br;
     const lanes di = ai - bi;
     ar = ar + br;
@@ -42,14 +96,13 @@ CSMRI_INLINE std::size_t width_of(const line_block& b) {
     return W != 0 ? W : b.width;
 }
 
-// Elements a and a + half, twiddle k.
-template <std::size_t W>
-CSMRI_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, twiddles t, std::size_t k) {
+// Elements a and a + half, twiddle (ws, wc).
+template <std::size_t W, typename V>
+CSMRI_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, V ws, V wc) {
     double* pr = b.re + a * b.ld;
     double* pi = b.im + a * b.ld;
     double* qr = pr + half * b.ld;
     double* qi = pi + half * b.ld;
-    const double ws = t.ws[k], wc = t.wc[k];
     for (std::size_t v = 0; v < width_of<W>(b); v += LANES) {
         lanes ar, ai, br, bi;
         load(ar, pr + v);
@@ -67,14 +120,15 @@ CSMRI_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, 
 // Two stages in one sweep over a span of m = 4q elements from j, twiddle stride s:
 // element i of each quarter goes through the first stage's butterflies (i, i + 2q)
 // and (i + q, i + 3q), then the next stage's (i, i + q) and (i + 2q, i + 3q).
-template <std::size_t W>
-CSMRI_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t) {
+template <std::size_t W, typename T = twiddles>
+CSMRI_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::size_t s, const T& t) {
     const std::size_t q = m / 4;
     const std::size_t step = q * b.ld;
     for (std::size_t i = 0; i < q; ++i) {
-        const double ws1 = t.ws[i * s], wc1 = t.wc[i * s];
-        const double ws2 = t.ws[(i + q) * s], wc2 = t.wc[(i + q) * s];
-        const double ws3 = t.ws[2 * i * s], wc3 = t.wc[2 * i * s];
+        typename T::value ws1, wc1, ws2, wc2, ws3, wc3;
+        t.at(i, s, ws1, wc1);
+        t.at(i + q, s, ws2, wc2);
+        t.at(i, 2 * s, ws3, wc3);
         // Element i of the first quarter; the other three lie step, 2·step and 3·step on.
         double* first_re = b.re + (j + i) * b.ld;
         double* first_im = b.im + (j + i) * b.ld;
@@ -109,13 +163,16 @@ CSMRI_INLINE void stage_pair(line_block b, std::size_t j, std::size_t m, std::si
 // Every remaining stage of the span of m elements from j, twiddle stride s, stage
 // by stage; with `leave_last`, all but the last one or two, which are left to the
 // scatter (the stage pair on spans of 4, or the stage on spans of 2).
-template <std::size_t W>
-CSMRI_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, twiddles t, bool leave_last) {
+template <std::size_t W, typename T = twiddles>
+CSMRI_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::size_t s, const T& t, bool leave_last) {
     std::size_t span = m;
     for (; span >= (leave_last ? 8 : 4); span /= 4, s *= 4)
         for (std::size_t p = j; p < j + m; p += span) stage_pair<W>(b, p, span, s, t);
-    if (span == 2 && !leave_last)
-        for (std::size_t p = j; p < j + m; p += 2) butterfly_pair<W>(b, p, 1, t, 0);
+    if (span == 2 && !leave_last) {
+        typename T::value ws, wc;
+        t.at(0, s, ws, wc);
+        for (std::size_t p = j; p < j + m; p += 2) butterfly_pair<W>(b, p, 1, ws, wc);
+    }
 }
 
 // Whether fft_1d of n points (a power of two) has an odd number of stages,
@@ -129,9 +186,11 @@ struct fused_stages {
 };
 
 // The stages of fft_1d on every line of the block but those the gather and the
-// scatter do, spans split depth first down to leaf elements.
-template <std::size_t W>
-CSMRI_INLINE void transform_lines(line_block b, std::size_t n, std::size_t leaf, twiddles t, fused_stages fused) {
+// scatter do, spans split depth first down to leaf elements. The first stage has
+// twiddle stride s0: 1 for a whole line, more for the part of one that a block holds.
+template <std::size_t W, typename T = twiddles>
+CSMRI_INLINE void transform_lines(line_block b, std::size_t n, std::size_t leaf, const T& t, fused_stages fused,
+                                  std::size_t s0 = 1) {
     struct span {
         std::size_t j, m, s;
     };
@@ -139,7 +198,7 @@ CSMRI_INLINE void transform_lines(line_block b, std::size_t n, std::size_t leaf,
     std::size_t top = 0;
     // After the first stage the halves are independent transforms, after the first two the quarters.
     const std::size_t parts = fused.first == 2 ? 4 : fused.first == 1 ? 2 : 1;
-    for (std::size_t k = parts; k-- > 0;) pending[top++] = {k * (n / parts), n / parts, parts};
+    for (std::size_t k = parts; k-- > 0;) pending[top++] = {k * (n / parts), n / parts, parts * s0};
     while (top > 0) {
         const span u = pending[--top];
         if (u.m <= leaf || u.m < 8) {

@@ -117,28 +117,90 @@ bool same_way(const fft_blocks& a, const fft_blocks& b) {
            a.scatter_stages == b.scatter_stages && a.unrolled == b.unrolled;
 }
 
+void add_blocks(fft_pass_plan& plan, const fft_blocks& b) {
+    if (!plan.blocks.empty() && same_way(plan.blocks.back(), b))
+        ++plan.blocks.back().count;
+    else
+        plan.blocks.push_back(b);
+}
+
+// Long lines: runs of neighbours as wide as LANES allows, the others one by one.
+fft_pass_plan plan_long_pass(std::size_t stride, const centred_lines& lines) {
+    const std::size_t line_count = lines.outer_count * lines.inner_count;
+    fft_pass_plan plan{{}, 0};
+    for (std::size_t line = 0; line < line_count;) {
+        std::size_t width = stride == 1 ? 0 : (line_count - line) / LANES * LANES;
+        while (width >= LANES && !neighbour_starts(lines, line, width)) width -= LANES;
+        if (width >= LANES) {
+            add_blocks(plan, {fft_path::long_runs, width, 1, 2, 0, false});
+            line += width;
+        } else {
+            add_blocks(plan, {fft_path::long_line, 1, 1, 2, 0, false});
+            ++line;
+        }
+    }
+    return plan;
+}
+
 }  // namespace
 
 // Blocks as wide as the grouping allows while LANES lines remain, the last
-// narrower; the lines left after them one by one.
+// narrower; the lines left after them one by one. Long lines that have too few
+// neighbours for a block go their own way.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking) {
     const std::size_t line_count = lines.outer_count * lines.inner_count;
     const std::size_t most = widest_block(blocking);
+    if (n == 1) return {{{fft_path::points, line_count, 1, 0, 0, false}}, 0};
+    if (n >= std::max<std::size_t>(blocking.long_length, 16) && line_count < most) return plan_long_pass(stride, lines);
     fft_pass_plan plan{{}, 0};
     std::size_t line = 0;
     while (line_count - line >= LANES) {
         const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
-        const fft_blocks b = choose_fft_blocks(n, stride, width, neighbour_starts(lines, line, width));
-        if (!plan.blocks.empty() && same_way(plan.blocks.back(), b))
-            ++plan.blocks.back().count;
-        else
-            plan.blocks.push_back(b);
+        add_blocks(plan, choose_fft_blocks(n, stride, width, neighbour_starts(lines, line, width)));
         line += width;
     }
     plan.left = line_count - line;
     return plan;
 }
+
+namespace {
+
+// A pass of long lines, with one set of twiddles for all of them; a line that
+// is not of unit stride is copied to a line that is, and back.
+void transform_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t n,
+                         std::size_t stride, const centred_lines& lines, const fft_pass_plan& plan,
+                         const long_line_blocking& blocking) {
+    std::size_t most_lines = 1;
+    for (const fft_blocks& group : plan.blocks) most_lines = std::max(most_lines, group.width);
+    const long_line_work work = make_long_line_work(dir, n, most_lines, blocking);
+    std::unique_ptr<double[]> copy;
+    line_starts starts_of{lines};
+    for (const fft_blocks& group : plan.blocks)
+        for (std::size_t count = 0; count < group.count; ++count) {
+            const std::size_t start = starts_of.next();
+            for (std::size_t l = 1; l < group.width; ++l) starts_of.next();
+            if (group.path == fft_path::long_runs || stride == 1) {
+                fft_long_lines(dir, src_re + start, src_im + start, re + start, im + start, group.width, stride, work,
+                               blocking);
+                continue;
+            }
+            if (!copy) copy = alloc_scratch(2 * n);
+            double* copy_re = copy.get();
+            double* copy_im = copy.get() + n;
+            for (std::size_t k = 0; k < n; ++k) {
+                copy_re[k] = src_re[start + k * stride];
+                copy_im[k] = src_im[start + k * stride];
+            }
+            fft_long_lines(dir, copy_re, copy_im, copy_re, copy_im, 1, 1, work, blocking);
+            for (std::size_t k = 0; k < n; ++k) {
+                re[start + k * stride] = copy_re[k];
+                im[start + k * stride] = copy_im[k];
+            }
+        }
+}
+
+}  // namespace
 
 void fft_centred_pass(int dir, double* re, double* im, int length, std::size_t stride, const centred_lines& lines) {
     fft_centred_pass(dir, re, im, re, im, length, stride, lines, choose_fft_blocking(stride == 1));
@@ -154,10 +216,26 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
 void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,
                       std::size_t stride, const centred_lines& lines, const fft_blocking& blocking) {
     check_fft_length("axis", length);
-    const fft_tables tables = make_fft_tables(length);
     const std::size_t n = static_cast<std::size_t>(length);
-    const std::size_t half = n / 2;
     const fft_pass_plan plan = plan_fft_pass(n, stride, lines, blocking);
+    if (!plan.blocks.empty() && plan.blocks.front().path == fft_path::points) {
+        // fft_1d of one point: the inverse divides it by 1, which keeps every value but a signalling NaN's bits.
+        if (dir != -1 && src_re == re && src_im == im) return;
+        line_starts starts_of{lines};
+        for (std::size_t line = 0; line < plan.blocks.front().width; ++line) {
+            const std::size_t at = starts_of.next();
+            re[at] = dir == -1 ? src_re[at] / 1.0 : src_re[at];
+            im[at] = dir == -1 ? src_im[at] / 1.0 : src_im[at];
+        }
+        return;
+    }
+    if (!plan.blocks.empty() &&
+        (plan.blocks.front().path == fft_path::long_line || plan.blocks.front().path == fft_path::long_runs)) {
+        transform_long_pass(dir, src_re, src_im, re, im, n, stride, lines, plan, blocking.long_lines);
+        return;
+    }
+    const fft_tables tables = make_fft_tables(length);
+    const std::size_t half = n / 2;
     // Halves exchanged on the way in and out: the centre element goes to 0 and back.
     std::vector<std::size_t> exchanged(n);
     for (std::size_t k = 0; k < n; ++k) exchanged[k] = ((k + half) & (n - 1)) * stride;
@@ -218,6 +296,10 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
                     transform_block(b, n, blocking.leaf, t, fused);
                     scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale,
                                   inverse_n);
+                    break;
+                case fft_path::long_line:
+                case fft_path::long_runs:
+                case fft_path::points:  // planned only for passes of such lines alone
                     break;
             }
         }

@@ -8,11 +8,17 @@
 #include <vector>
 
 #include "core.h"
+#include "fft_long.h"
+#include "machine.h"
 #include "simd.h"
 
 struct fft_blocking {
     std::size_t width;  // lines transformed together, a multiple of LANES
     std::size_t leaf;   // sub-transforms of at most this many elements run their last stages in one go
+    // Lines at least this long, in a pass of fewer lines than a block, are long
+    // lines (fft_long.h), transformed where they lie with tiles cut as given.
+    std::size_t long_length = LONG_LINE_LENGTH;
+    long_line_blocking long_lines = choose_long_line_blocking();
 };
 
 // The grouping a pass uses, for lines of unit stride (rows) or not (columns).
@@ -23,6 +29,9 @@ enum class fft_path {
     rows,          // lines of unit stride, at least 8 long: read and written four lines by four elements
     runs,          // lines whose starts are neighbours: element k of every line is one run of the block's width
     lane_by_lane,  // any other lines
+    long_line,     // one long line: of unit stride where it lies, else through a copy
+    long_runs,     // long lines whose starts are neighbours, `width` of them side by side
+    points,        // lines of one point, which the transform keeps (the inverse divides them by 1)
 };
 
 // Blocks in a row that take the same way.

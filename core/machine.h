@@ -18,6 +18,10 @@ constexpr std::size_t L2_BUDGET_BYTES = std::size_t{1} << 19;
 // or written: the work on 8 rows covers a fetch from memory.
 constexpr std::size_t FETCH_AHEAD = 8;
 
+// From this length on, a line that has fewer neighbours than a block is
+// transformed as a long line (fft_long.h): where it lies, in tiles.
+constexpr std::size_t LONG_LINE_LENGTH = 1024;
+
 // Lines side by side in a block of FFT columns: each row then gives the block a
 // run of 8 cache lines (64 measured best from 128 to 4096 rows: wider blocks
 // leave the second-level cache).

@@ -92,21 +92,35 @@ std::vector<double> ramp(std::size_t n, double scale) {
 // A pass's plan in words: each run of blocks as "<way> <width>", "×<count>" when
 // more than one, and in brackets "unrolled" for the kernel compiled for its
 // width, "k in" and "k out" for the k stages that the gather does on the way in
-// and the scatter on the way out; then the lines left.
-std::string plan_text(const fft_pass_plan& plan) {
-    static const char* const ways[] = {"rows", "runs", "lanes"};
+// and the scatter on the way out; then the lines left. Long lines are "long
+// line" (one) or "long runs <width>" (side by side).
+// A long-line plan in words: "one tile", or "<columns> × <row length> by <tile
+// columns>, placed <T> × <T>" for its three sweeps.
+std::string long_plan_text(std::size_t n, std::size_t lines, const long_line_blocking& blocking) {
+    const long_line_plan p = plan_long_lines(n, lines, blocking);
+    if (p.columns == 1) return "one tile";
+    const std::string ends = std::to_string(1 << p.permute_bits);
+    return std::to_string(p.columns) + " × " + std::to_string(p.row_length) + " by " + std::to_string(p.tile_columns) +
+           ", placed " + ends + " × " + ends;
+}
+
+std::string plan_text(const fft_pass_plan& plan, std::size_t n = 0, const long_line_blocking& long_blocking = {}) {
+    static const char* const ways[] = {"rows", "runs", "lanes", "long line", "long runs", "points"};
     static const char* const gathered[] = {"", "1 in", "2 in"};
     static const char* const scattered[] = {"", "1 out", "2 out"};
     std::vector<std::string> parts;
     for (const fft_blocks& b : plan.blocks) {
         std::string part = ways[static_cast<int>(b.path)];
-        part.append(" ").append(std::to_string(b.width));
+        if (b.path != fft_path::long_line) part.append(" ").append(std::to_string(b.width));
         if (b.count > 1) part.append(" ×").append(std::to_string(b.count));
         std::vector<std::string> notes;
-        for (const char* note : {b.unrolled ? "unrolled" : "", gathered[b.gather_stages], scattered[b.scatter_stages]})
+        const bool is_long = b.path == fft_path::long_line || b.path == fft_path::long_runs;
+        for (const char* note :
+             {b.unrolled ? "unrolled" : "", is_long ? "" : gathered[b.gather_stages], scattered[b.scatter_stages]})
             if (*note != '\0') notes.emplace_back(note);
         for (std::size_t k = 0; k < notes.size(); ++k) part.append(k == 0 ? " (" : ", ").append(notes[k]);
         if (!notes.empty()) part.append(")");
+        if (is_long && n != 0) part.append(" (").append(long_plan_text(n, b.width, long_blocking)).append(")");
         parts.push_back(part);
     }
     if (plan.left > 0) parts.push_back(std::to_string(plan.left).append(" left"));
@@ -121,7 +135,8 @@ std::array<std::string, N> pass_texts(const std::array<centred_pass, N>& passes)
     std::array<std::string, N> texts;
     for (std::size_t p = 0; p < N; ++p)
         texts[p] = plan_text(plan_fft_pass(static_cast<std::size_t>(passes[p].length), passes[p].stride,
-                                           passes[p].lines, choose_fft_blocking(passes[p].stride == 1)));
+                                           passes[p].lines, choose_fft_blocking(passes[p].stride == 1)),
+                             static_cast<std::size_t>(passes[p].length), choose_long_line_blocking());
     return texts;
 }
 
@@ -233,9 +248,9 @@ TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
     };
     const size_case cases[] = {
         {32, 16, {"rows 8 ×2 (unrolled, 1 in)", "runs 32 (2 in, 2 out)"}},
-        {1, 8, {"runs 8", "1 left"}},
+        {1, 8, {"points 8", "1 left"}},
         {64, 64, {"rows 8 ×8 (unrolled)", "runs 64 (2 in, 2 out)"}},
-        {8, 1, {"1 left", "runs 8"}},
+        {8, 1, {"1 left", "points 8"}},
         {2, 128, {"lanes 8 ×16", "2 left"}},
         {128, 2, {"2 left", "runs 64 ×2"}},
         {256, 32, {"rows 8 ×4 (unrolled)", "runs 64 ×4 (2 in, 1 out)"}},
@@ -275,6 +290,43 @@ struct pass_case {
     const char* plan;
 };
 
+// The pass as planned (its plan in words), in place and from a source into other
+// arrays whose places on no line keep what they held, against the plain loop.
+void expect_pass_equals_plain(const pass_case& c) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(plan_text(plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking),
+                        static_cast<std::size_t>(c.length), c.blocking.long_lines),
+              c.plan);
+    std::size_t extent = 0;
+    for (std::size_t o = 0; o < c.lines.outer_count; ++o)
+        for (std::size_t i = 0; i < c.lines.inner_count; ++i)
+            extent = std::max(extent, o * c.lines.outer_step + i * c.lines.inner_step +
+                                          static_cast<std::size_t>(c.length - 1) * c.stride + 1);
+    std::vector<bool> on_line(extent, false);
+    for (std::size_t o = 0; o < c.lines.outer_count; ++o)
+        for (std::size_t i = 0; i < c.lines.inner_count; ++i)
+            for (int k = 0; k < c.length; ++k)
+                on_line[o * c.lines.outer_step + i * c.lines.inner_step + static_cast<std::size_t>(k) * c.stride] =
+                    true;
+    std::vector<double> re = ramp(extent, 0.29), im = ramp(extent, 0.61);
+    std::vector<double> pre = re, pim = im;
+    for (int dir : {+1, -1, +1}) {
+        // The same pass from a source into other arrays, whose places on no line keep what they held.
+        const std::vector<double> src_re = re, src_im = im;
+        std::vector<double> out_re(extent, -7.0), out_im(extent, 9.0);
+        fft_centred_pass(dir, src_re.data(), src_im.data(), out_re.data(), out_im.data(), c.length, c.stride, c.lines,
+                         c.blocking);
+        fft_centred_pass(dir, re.data(), im.data(), re.data(), im.data(), c.length, c.stride, c.lines, c.blocking);
+        plain_centred_pass(dir, pre.data(), pim.data(), c.length, c.stride, c.lines);
+        ASSERT_EQ(re, pre) << "dir " << dir;
+        ASSERT_EQ(im, pim) << "dir " << dir;
+        for (std::size_t p = 0; p < extent; ++p) {
+            ASSERT_EQ(out_re[p], on_line[p] ? pre[p] : -7.0) << "dir " << dir << ", from a source, at " << p;
+            ASSERT_EQ(out_im[p], on_line[p] ? pim[p] : 9.0) << "dir " << dir << ", from a source, at " << p;
+        }
+    }
+}
+
 TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
     const pass_case cases[] = {
         {"rows, one block of 4 and 2 left", 16, 1, {6, 16, 1, 0}, {8, 2}, "rows 4, 2 left"},
@@ -284,7 +336,7 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
         {"rows of 256, leaves of 16", 256, 1, {16, 256, 1, 0}, {16, 16}, "rows 16"},
         {"rows of 4, read lane by lane", 4, 1, {9, 4, 1, 0}, {8, 2}, "lanes 8, 1 left"},
         {"rows of 2", 2, 1, {8, 2, 1, 0}, {8, 2}, "lanes 8"},
-        {"rows of 1, their starts neighbours", 1, 1, {8, 1, 1, 0}, {8, 2}, "runs 8"},
+        {"rows of 1", 1, 1, {8, 1, 1, 0}, {8, 2}, "points 8"},
         {"rows spaced wider than their length", 16, 1, {4, 40, 2, 20}, {8, 4}, "rows 8 (unrolled)"},
         {"columns of 64", 64, 30, {30, 1, 1, 0}, {16, 8}, "runs 16 (2 in, 2 out), runs 12 (2 in, 2 out), 2 left"},
         {"columns of 32, one block of 64, split to 2", 32, 64, {64, 1, 1, 0}, {64, 2}, "runs 64 (2 in, 1 out)"},
@@ -296,40 +348,98 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
         {"columns of 512, leaves of 8, last stage on the way", 512, 8, {8, 1, 1, 0}, {8, 8}, "runs 8 (2 in, 1 out)"},
         {"columns of 4 in runs, no stage on the way", 4, 12, {12, 1, 1, 0}, {8, 2}, "runs 8, runs 4"},
         {"columns of 2", 2, 16, {16, 1, 1, 0}, {16, 2}, "runs 16"},
-        {"columns of 1", 1, 16, {16, 1, 1, 0}, {16, 2}, "runs 16"},
+        {"columns of 1", 1, 16, {16, 1, 1, 0}, {16, 2}, "points 16"},
     };
-    for (const pass_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(plan_text(plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking)), c.plan);
-        std::size_t extent = 0;
-        for (std::size_t o = 0; o < c.lines.outer_count; ++o)
-            for (std::size_t i = 0; i < c.lines.inner_count; ++i)
-                extent = std::max(extent, o * c.lines.outer_step + i * c.lines.inner_step +
-                                              static_cast<std::size_t>(c.length - 1) * c.stride + 1);
-        std::vector<bool> on_line(extent, false);
-        for (std::size_t o = 0; o < c.lines.outer_count; ++o)
-            for (std::size_t i = 0; i < c.lines.inner_count; ++i)
-                for (int k = 0; k < c.length; ++k)
-                    on_line[o * c.lines.outer_step + i * c.lines.inner_step + static_cast<std::size_t>(k) * c.stride] =
-                        true;
-        std::vector<double> re = ramp(extent, 0.29), im = ramp(extent, 0.61);
-        std::vector<double> pre = re, pim = im;
-        for (int dir : {+1, -1, +1}) {
-            // The same pass from a source into other arrays, whose places on no line keep what they held.
-            const std::vector<double> src_re = re, src_im = im;
-            std::vector<double> out_re(extent, -7.0), out_im(extent, 9.0);
-            fft_centred_pass(dir, src_re.data(), src_im.data(), out_re.data(), out_im.data(), c.length, c.stride,
-                             c.lines, c.blocking);
-            fft_centred_pass(dir, re.data(), im.data(), re.data(), im.data(), c.length, c.stride, c.lines, c.blocking);
-            plain_centred_pass(dir, pre.data(), pim.data(), c.length, c.stride, c.lines);
-            ASSERT_EQ(re, pre) << "dir " << dir;
-            ASSERT_EQ(im, pim) << "dir " << dir;
-            for (std::size_t p = 0; p < extent; ++p) {
-                ASSERT_EQ(out_re[p], on_line[p] ? pre[p] : -7.0) << "dir " << dir << ", from a source, at " << p;
-                ASSERT_EQ(out_im[p], on_line[p] ? pim[p] : 9.0) << "dir " << dir << ", from a source, at " << p;
-            }
-        }
-    }
+    for (const pass_case& c : cases) expect_pass_equals_plain(c);
+}
+
+// Long lines, sent down every way by small tiles: one tile, or three sweeps
+// (columns and their tiles, rows, the placement in tiles of 2 × 2 up to 8 × 8
+// rows, with an odd and an even count of index bits); one line of unit stride
+// where it lies, lines side by side (their pitch wider than their count, and in
+// two slices), lines of another stride through a copy, several of each kind in
+// one pass; and a line too short to count as long.
+TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
+    const pass_case cases[] = {
+        {"one line in one tile", 64, 1, {1, 0, 1, 0}, {8, 4, 16, {64, 64, 4}}, "long line (one tile)"},
+        {"one line in three sweeps",
+         64,
+         1,
+         {1, 0, 1, 0},
+         {8, 4, 16, {32, 64, 2}},
+         "long line (2 × 8 by 8, placed 4 × 4)"},
+        {"odd index bits, placed 2 × 2",
+         128,
+         1,
+         {1, 0, 1, 0},
+         {8, 4, 16, {32, 64, 1}},
+         "long line (2 × 16 by 8, placed 2 × 2)"},
+        {"columns in several tiles",
+         1024,
+         1,
+         {1, 0, 1, 0},
+         {8, 4, 16, {256, 256, 3}},
+         "long line (4 × 64 by 16, placed 8 × 8)"},
+        {"lines side by side in one tile", 16, 4, {4, 1, 1, 0}, {16, 2, 16, {64, 64, 4}}, "long runs 4 (one tile)"},
+        {"lines side by side in three sweeps",
+         128,
+         4,
+         {4, 1, 1, 0},
+         {16, 2, 16, {64, 128, 2}},
+         "long runs 4 (4 × 8 by 2, placed 4 × 4)"},
+        {"lines side by side, pitch wider than their count",
+         64,
+         12,
+         {8, 1, 1, 0},
+         {16, 2, 16, {64, 64, 1}},
+         "long runs 8 (2 × 8 by 1, placed 2 × 2)"},
+        {"lines side by side in two slices",
+         64,
+         4,
+         {2, 1000, 4, 1},
+         {16, 2, 16, {32, 64, 2}},
+         "long runs 4 ×2 (2 × 8 by 2, placed 2 × 2)"},
+        {"lines of stride 2 through a copy",
+         64,
+         2,
+         {2, 1, 1, 0},
+         {16, 2, 16, {32, 64, 2}},
+         "long line ×2 (2 × 8 by 8, placed 4 × 4)"},
+        {"four side by side and two through a copy",
+         64,
+         6,
+         {6, 1, 1, 0},
+         {16, 2, 16, {32, 64, 2}},
+         "long runs 4 (2 × 8 by 2, placed 2 × 2), long line ×2 (2 × 8 by 8, placed 4 × 4)"},
+        {"rows of unit stride, each a long line",
+         64,
+         1,
+         {3, 64, 1, 0},
+         {8, 4, 16, {32, 64, 2}},
+         "long line ×3 (2 × 8 by 8, placed 4 × 4)"},
+        {"too short to be long", 8, 1, {1, 0, 1, 0}, {8, 4, 4, {32, 64, 2}}, "1 left"},
+    };
+    for (const pass_case& c : cases) expect_pass_equals_plain(c);
+}
+
+// The default grouping at real sizes, where the plain loop takes a second or
+// so: a signal of 2^19 points and an image of 4 × 2^17, in three sweeps.
+TEST(FftPass, LongLinesOfRealSizesEqualThePlainLoopBitForBit) {
+    const int n = 1 << 19;
+    std::vector<double> re = ramp(n, 0.013), im = ramp(n, 0.007);
+    std::vector<double> pre = re, pim = im;
+    EXPECT_EQ(plan_text(plan_fft_pass(n, 1, {1, 0, 1, 0}, choose_fft_blocking(true)), n, choose_long_line_blocking()),
+              "long line (16 × 8192 by 512, placed 16 × 16)");
+    fft_centred_pass(+1, re.data(), im.data(), n, 1, {1, 0, 1, 0});
+    plain_centred_pass(+1, pre.data(), pim.data(), n, 1, {1, 0, 1, 0});
+    EXPECT_EQ(re, pre);
+    EXPECT_EQ(im, pim);
+    const int w = 4, h = n / 4;
+    EXPECT_EQ(pass_texts(fft_2d_passes(w, h))[1], "long runs 4 (16 × 2048 by 128, placed 16 × 16)");
+    fft_2d_centred(-1, re.data(), im.data(), w, h);
+    plain_centred_2d(-1, pre.data(), pim.data(), w, h);
+    EXPECT_EQ(re, pre);
+    EXPECT_EQ(im, pim);
 }
 
 // Rows in blocks of 8 with leaves of 128 points, columns in blocks of 64 with
@@ -382,10 +492,10 @@ TEST(Fft3d, BatchedPassesEqualThePlainLineByLineTransformBitForBit) {
         {8, 4, 16, {"rows 8 ×8 (unrolled, 1 in)", "lanes 64 ×2", "runs 32 (2 in, 2 out)"}},
         {16, 16, 16, {"rows 8 ×32 (unrolled)", "lanes 64 ×4", "runs 64 ×4 (2 in, 2 out)"}},
         {2, 2, 2, {"lanes 4", "lanes 4", "runs 4"}},
-        {32, 1, 4, {"rows 4 (1 in)", "runs 64 ×2", "runs 32"}},
+        {32, 1, 4, {"rows 4 (1 in)", "points 128", "runs 32"}},
         {4, 8, 2, {"lanes 8 ×2", "lanes 8", "runs 32"}},
-        {1, 2, 64, {"runs 8 ×16", "lanes 8 ×8", "2 left"}},
-        {64, 2, 1, {"2 left", "runs 64", "runs 64 ×2"}},
+        {1, 2, 64, {"points 128", "lanes 8 ×8", "2 left"}},
+        {64, 2, 1, {"2 left", "runs 64", "points 128"}},
         {2, 32, 8, {"lanes 8 ×32", "lanes 16", "runs 64 (2 in, 1 out)"}},
     };
     for (const auto& [w, h, d, plans] : cases) {
