@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core.h"
@@ -206,3 +207,63 @@ INSTANTIATE_TEST_SUITE_P(
                     fitting_case{
                         "tvwcg_1d", "tvwcg_1d", {"", "", "2048", "2048", "", "", "", "", "0"}, "n012.img", 5 + 17}),
     [](const testing::TestParamInfo<fitting_case>& c) { return std::string(c.param.name); });
+
+namespace {
+
+// A run whose transform has long lines: a signal of 2^20 samples, an image of one
+// column of 2^20 pixels and one of four columns of 2^18, each with the MiB of
+// the arrays that its frame holds and the scratch that its checks count, and the
+// length of its long lines.
+struct long_line_case {
+    const char* name;
+    const char* program;
+    std::vector<std::string> answers;
+    const char* input;  // an image of zeros, or zeros one to a line when it ends in ".txt"
+    std::size_t input_values;
+    std::size_t arrays_mib;
+    std::size_t length;
+};
+
+void PrintTo(const long_line_case& c, std::ostream* os) { *os << c.name; }
+
+class LongLinesThatFit : public testing::TestWithParam<long_line_case> {};
+
+// The working storage that a transform of one line of `length` points is
+// given: two lines of doubles, the sine and cosine tables of half the length
+// and the bit-reversal table of the length in ints.
+std::size_t line_working_storage_mib(std::size_t length) {
+    return (2 * length * sizeof(double) + length * sizeof(double) + length * sizeof(int)) / MIB;
+}
+
+}  // namespace
+
+// With room for the arrays and the counted scratch, the working storage of one
+// long line, the program itself (under 8 MiB) and half an array of 2^20
+// doubles, the run completes; scratch sized for blocks of many lines, or for
+// copies of the lines of a pass, takes several times that.
+TEST_P(LongLinesThatFit, CompleteWithRoomForTheirArraysAndOneLinesWorkingStorage) {
+    if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
+    const long_line_case& c = GetParam();
+    const std::size_t cap_mib = c.arrays_mib + line_working_storage_mib(c.length) + 8 + 4;
+    const fs::path dir = fresh_run_folder();
+    if (std::string_view(c.input).ends_with(".txt")) {
+        std::ofstream zeros(dir / c.input);
+        for (std::size_t k = 0; k < c.input_values; ++k) zeros << "0\n";
+    } else {
+        place_zero_image(dir / c.input, c.input_values);
+    }
+    const program_run run = run_program_within(cap_mib * MIB, c.program, answers_of(c.answers), dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    if (!HasFailure()) fs::remove_all(run.dir);
+}
+
+// sig_samp_equal's signal and spectrum (2 arrays); acq_2d's four arrays, the
+// check of the free units of the sampling (an array) and the probabilities of
+// the rows (the height in doubles).
+INSTANTIATE_TEST_SUITE_P(
+    NarrowAndLong, LongLinesThatFit,
+    testing::Values(
+        long_line_case{"signal", "sig_samp_equal", {"", "", "1048576"}, "n001.txt", 1048576, 16, 1048576},
+        long_line_case{"one_column", "acq_2d", {"", "", "1", "1048576"}, "n012.img", 1048576, 32 + 8 + 8, 1048576},
+        long_line_case{"four_columns", "acq_2d", {"", "", "4", "262144"}, "n012.img", 1048576, 32 + 8 + 2, 262144}),
+    [](const testing::TestParamInfo<long_line_case>& c) { return std::string(c.param.name); });
