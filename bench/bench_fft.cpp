@@ -4,8 +4,11 @@
 // and BM_fft_against_fftw times both in turn and reports the ratio of their fastest
 // round trips. The counter time_per_NlogN is the time of one round trip over
 // N·log2 N, N the element count (shown in ns), so that sizes can be compared.
+// Long lines (the centred 1-D transform, narrow images) are timed in turn with
+// FFTW's and with 1024 × 1024, per element.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -143,7 +146,9 @@ BENCHMARK(BM_fft_against_fftw)
 
 // Long lines: a round trip of ours, of FFTW's and of ours at 1024 × 1024, in
 // turn, with each one's time per element (ns) and the ratios ours ÷ FFTW and
-// ours ÷ ours at 1024 × 1024, both per element.
+// ours ÷ ours at 1024 × 1024, both per element; and the part of ours that the
+// sine tables take, which every pass builds anew (half an axis length of sine
+// values, an axis and a direction at a time), timed in turn too.
 void long_lines_against_fftw(benchmark::State& state, const std::vector<int>& dims,
                              const std::function<void(double*, double*)>& ours) {
     const fftw_case theirs(dims);
@@ -158,12 +163,21 @@ void long_lines_against_fftw(benchmark::State& state, const std::vector<int>& di
         ours(re.data(), im.data());
         benchmark::DoNotOptimize(re.data());
     };
+    doubles sines(static_cast<std::size_t>(*std::max_element(dims.begin(), dims.end())));
+    const auto tables = [&] {
+        for (int direction = 0; direction < 2; ++direction)
+            for (int length : dims)
+                if (length >= 4) make_fft_sines(length, sines.data());
+        benchmark::DoNotOptimize(sines.data());
+    };
     const int calls = theirs.count <= (1u << 18) ? 4 : 1;
-    const std::array<double, 3> best = fastest_in_turn<3>(state, {mine, [&] { theirs.round_trip(); }, square}, calls);
+    const std::array<double, 4> best =
+        fastest_in_turn<4>(state, {mine, [&] { theirs.round_trip(); }, square, tables}, calls);
     const double per = 1e6 / static_cast<double>(theirs.count), square_per = 1e6 / (1024.0 * 1024.0);
     state.counters["ours_ns_per_element"] = best[0] * per;
     state.counters["fftw_ns_per_element"] = best[1] * per;
     state.counters["square_ns_per_element"] = best[2] * square_per;
+    state.counters["sines_ns_per_element"] = best[3] * per;
     state.counters["ratio"] = best[0] / best[1];
     state.counters["against_square"] = best[0] * per / (best[2] * square_per);
 }

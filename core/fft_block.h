@@ -80,7 +80,7 @@ struct column_twiddles {
 // The butterfly of fft_1d on every lane: a becomes a + b, b becomes (a − b) turned
 // by w, one twiddle for all lanes (double) or one per lane (lanes).
 template <typename W>
-CSMRI_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, W ws, W wc) {
+CSMRI_INLINE void butterfly(lanes& ar, lanes& ai, lanes& br, lanes& bi, const W& ws, const W& wc) {
     const lanes dr = ar - br;
     const lanes di = ai - bi;
     ar = ar + br;
@@ -98,7 +98,7 @@ CSMRI_INLINE std::size_t width_of(const line_block& b) {
 
 // Elements a and a + half, twiddle (ws, wc).
 template <std::size_t W, typename V>
-CSMRI_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, V ws, V wc) {
+CSMRI_INLINE void butterfly_pair(line_block b, std::size_t a, std::size_t half, const V& ws, const V& wc) {
     double* pr = b.re + a * b.ld;
     double* pi = b.im + a * b.ld;
     double* qr = pr + half * b.ld;

@@ -65,7 +65,8 @@ CSMRI_INLINE void transpose_rows(four_rows& v) {
 // The first two stages on elements i, i + q, i + 2q, i + 3q: twiddles i and i + q,
 // then 2i, one per lane or one for all.
 template <typename W>
-CSMRI_INLINE void first_pair(four_rows& v, W ws1, W wc1, W ws2, W wc2, W ws3, W wc3) {
+CSMRI_INLINE void first_pair(four_rows& v, const W& ws1, const W& wc1, const W& ws2, const W& wc2, const W& ws3,
+                             const W& wc3) {
     butterfly(v.r0, v.i0, v.r2, v.i2, ws1, wc1);
     butterfly(v.r1, v.i1, v.r3, v.i3, ws2, wc2);
     butterfly(v.r0, v.i0, v.r1, v.i1, ws3, wc3);
@@ -86,7 +87,8 @@ CSMRI_INLINE void first_pair_of_neighbours(four_rows& v, const sine_twiddles& t,
         load_even(c3, t.sine + 2 * i - q);
         c3 = -c3;
     }
-    first_pair(v, s1 * t.dir, s2, s2 * t.dir, -s1, s3 * t.dir, c3);
+    const lanes ws1 = s1 * t.dir, ws2 = s2 * t.dir, wc2 = -s1, ws3 = s3 * t.dir;
+    first_pair(v, ws1, s2, ws2, wc2, ws3, c3);
 }
 
 // Where element i of quarter l is read: with the halves exchanged, from quarter l ^ 2.
