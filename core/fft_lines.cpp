@@ -124,12 +124,13 @@ void add_blocks(fft_pass_plan& plan, const fft_blocks& b) {
         plan.blocks.push_back(b);
 }
 
-// Long lines: runs of neighbours as wide as LANES allows, the others one by one.
-fft_pass_plan plan_long_pass(std::size_t stride, const centred_lines& lines) {
+// Long lines: runs of up to `most` neighbours, as many as LANES allows, the
+// others one by one.
+fft_pass_plan plan_long_pass(std::size_t stride, const centred_lines& lines, std::size_t most) {
     const std::size_t line_count = lines.outer_count * lines.inner_count;
     fft_pass_plan plan{{}, 0};
     for (std::size_t line = 0; line < line_count;) {
-        std::size_t width = stride == 1 ? 0 : (line_count - line) / LANES * LANES;
+        std::size_t width = stride == 1 ? 0 : std::min(most, (line_count - line) / LANES * LANES);
         while (width >= LANES && !neighbour_starts(lines, line, width)) width -= LANES;
         if (width >= LANES) {
             add_blocks(plan, {fft_path::long_runs, width, 1, 2, 0, false});
@@ -152,7 +153,10 @@ fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lin
     const std::size_t line_count = lines.outer_count * lines.inner_count;
     const std::size_t most = widest_block(blocking);
     if (n == 1) return {{{fft_path::points, line_count, 1, 0, 0, false}}, 0};
-    if (n >= std::max<std::size_t>(blocking.long_length, 16) && line_count < most) return plan_long_pass(stride, lines);
+    const bool oversized =
+        n * (most + LANES) * 2 * sizeof(double) > blocking.long_block_bytes && stride * sizeof(double) < PAGE_BYTES;
+    if (n >= std::max<std::size_t>(blocking.long_length, 16) && (line_count < most || oversized))
+        return plan_long_pass(stride, lines, most);
     fft_pass_plan plan{{}, 0};
     std::size_t line = 0;
     while (line_count - line >= LANES) {
@@ -245,22 +249,24 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
     const bool scale = dir == -1;
     const double inverse_n = 1.0 / static_cast<double>(n);
 
-    const std::size_t most = widest_block(blocking);
-    // Padded so that elements a power of two apart do not all fall in the same cache
-    // sets, the imaginary half one cache line further for the same reason.
-    const std::size_t ld = most + LANES;
-    const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
-    // Left unset: every place a block reads is written by its gather first, but for
-    // the lanes past the widest block, which the scatter of rows reads (and drops)
-    // with the last lanes of a row; those are set to 0.0 once.
-    const std::unique_ptr<double[]> scratch = alloc_scratch(im_at + n * ld);
+    // Blocks as wide as the plan's widest (its first), padded so that elements a
+    // power of two apart do not all fall in the same cache sets, the imaginary
+    // half one cache line further for the same reason.
     const std::size_t widest = plan.blocks.empty() ? 0 : plan.blocks.front().width;
-    for (std::size_t k = 0; k < n; ++k) {
-        std::fill(scratch.get() + k * ld + widest, scratch.get() + (k + 1) * ld, 0.0);
-        std::fill(scratch.get() + im_at + k * ld + widest, scratch.get() + im_at + (k + 1) * ld, 0.0);
-    }
+    const std::size_t ld = widest + LANES;
+    const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
+    // Left unset: every place a block reads is written by its gather first (the
+    // lanes past a narrower block by the wider ones before it), but for the
+    // padding, which the scatter of rows reads (and drops) with the last lanes
+    // of a row; it is set to 0.0 once.
+    const std::unique_ptr<double[]> scratch = alloc_scratch(plan.blocks.empty() ? 0 : im_at + n * ld);
+    if (!plan.blocks.empty())
+        for (std::size_t k = 0; k < n; ++k) {
+            std::fill(scratch.get() + k * ld + widest, scratch.get() + (k + 1) * ld, 0.0);
+            std::fill(scratch.get() + im_at + k * ld + widest, scratch.get() + im_at + (k + 1) * ld, 0.0);
+        }
     line_starts starts_of{lines};
-    std::vector<std::size_t> starts(most);
+    std::vector<std::size_t> starts(widest);
     for (const fft_blocks& group : plan.blocks)
         for (std::size_t count = 0; count < group.count; ++count) {
             const line_block b{scratch.get(), scratch.get() + im_at, ld, group.width};
@@ -303,7 +309,7 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
                     break;
             }
         }
-    std::vector<double> line_re(n), line_im(n);
+    std::vector<double> line_re(plan.left > 0 ? n : 0), line_im(plan.left > 0 ? n : 0);
     for (std::size_t line = 0; line < plan.left; ++line) {
         const std::size_t start = starts_of.next();
         for (std::size_t k = 0; k < n; ++k) {

@@ -15,10 +15,12 @@
 struct fft_blocking {
     std::size_t width;  // lines transformed together, a multiple of LANES
     std::size_t leaf;   // sub-transforms of at most this many elements run their last stages in one go
-    // Lines at least this long, in a pass of fewer lines than a block, are long
-    // lines (fft_long.h), transformed where they lie with tiles cut as given.
+    // Lines at least this long, in a pass of fewer lines than a block or whose
+    // block would take more than long_block_bytes of scratch, are long lines
+    // (fft_long.h), transformed where they lie with tiles cut as given.
     std::size_t long_length = LONG_LINE_LENGTH;
     long_line_blocking long_lines = choose_long_line_blocking();
+    std::size_t long_block_bytes = LONG_BLOCK_BYTES;
 };
 
 // The grouping a pass uses, for lines of unit stride (rows) or not (columns).

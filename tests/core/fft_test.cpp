@@ -358,7 +358,9 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
 // rows, with an odd and an even count of index bits); one line of unit stride
 // where it lies, lines side by side (their pitch wider than their count, and in
 // two slices), lines of another stride through a copy, several of each kind in
-// one pass; and a line too short to count as long.
+// one pass; and a line too short to count as long. Passes of as many lines as a
+// block take the long way too when the block would be too large, but for lines
+// whose elements lie a page or more apart.
 TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
     const pass_case cases[] = {
         {"one line in one tile", 64, 1, {1, 0, 1, 0}, {8, 4, 16, {64, 64, 4}}, "long line (one tile)"},
@@ -418,6 +420,24 @@ TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
          {8, 4, 16, {32, 64, 2}},
          "long line ×3 (2 × 8 by 8, placed 4 × 4)"},
         {"too short to be long", 8, 1, {1, 0, 1, 0}, {8, 4, 4, {32, 64, 2}}, "1 left"},
+        {"rows whose block is too large",
+         64,
+         1,
+         {8, 64, 1, 0},
+         {8, 4, 16, {32, 64, 2}, 8192},
+         "long line ×8 (2 × 8 by 8, placed 4 × 4)"},
+        {"columns whose block is too large",
+         64,
+         16,
+         {16, 1, 1, 0},
+         {8, 4, 16, {32, 64, 2}, 8192},
+         "long runs 8 ×2 (2 × 8 by 1, placed 2 × 2)"},
+        {"columns a page apart, whose block is too large",
+         64,
+         512,
+         {16, 1, 1, 0},
+         {8, 4, 16, {32, 64, 2}, 8192},
+         "runs 8 ×2 (2 in, 2 out)"},
     };
     for (const pass_case& c : cases) expect_pass_equals_plain(c);
 }
