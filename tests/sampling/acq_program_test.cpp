@@ -97,18 +97,31 @@ TEST(AcqPrograms, MissingInputOrImpossibleRateStopsBeforeAnyOutput) {
     EXPECT_EQ(list_files(missing.dir), std::vector<std::string>{});
 
     const struct {
+        const char* program;
         std::vector<std::string> answers;
+        const char* input;
+        std::size_t input_values;
         const char* error;
     } refusals[] = {
-        {{"", "", "16", "16", "1.5"}, " Error : sampling rate above 1 [1.500000].\n"},
-        {{"", "", "16", "16", "0.5", "0"}, " Error : PDF half width must be finite and non-zero [0.000000].\n"},
+        {"acq_2d", {"", "", "16", "16", "1.5"}, "n012.img", 256, " Error : sampling rate above 1 [1.500000].\n"},
+        {"acq_2d",
+         {"", "", "16", "16", "0.5", "0"},
+         "n012.img",
+         256,
+         " Error : PDF half width must be finite and non-zero [0.000000].\n"},
+        // A volume whose depth alone is no power of two.
+        {"acq_3d",
+         {"", "", "32", "32", "24"},
+         "n020.img",
+         32 * 32 * 24,
+         " Error : FFT length not a power of two [depth 24].\n"},
     };
     for (const auto& r : refusals) {
         const program_run run =
-            run_program("acq_2d", answers_of(r.answers), folder_with("n012.img", make_phantom_2d(16, 16)));
-        EXPECT_EQ(run.status, 1);
+            run_program(r.program, answers_of(r.answers), folder_with(r.input, std::vector<float>(r.input_values)));
+        EXPECT_EQ(run.status, 1) << r.error;
         EXPECT_EQ(run.err, r.error);
-        EXPECT_EQ(list_files(run.dir), std::vector<std::string>{"n012.img"});
+        EXPECT_EQ(list_files(run.dir), std::vector<std::string>{r.input});
     }
 }
 

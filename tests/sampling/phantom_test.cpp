@@ -28,3 +28,30 @@ TEST(Phantom, VolumeOfDepthOneIsTheImageAndTheToolWritesFloat32) {
 }
 
 }  // namespace
+
+namespace {
+
+// What make_phantom refuses: a size with trailing characters, none, zero, past
+// 65536, and a count of arguments other than three or four; it writes nothing.
+TEST(Phantom, TheToolRefusesArgumentsItCannotTakeAndWritesNothing) {
+    struct refusal {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const refusal cases[] = {
+        {{"p.img", "64x", "64"}, " Error : bad size [width 64x].\n"},
+        {{"p.img", "64", ""}, " Error : bad size [height ].\n"},
+        {{"p.img", "64", "64", "0"}, " Error : bad size [depth 0].\n"},
+        {{"p.img", "65537", "64"}, " Error : bad size [width 65537].\n"},
+        {{"p.img", "64"}, " Error : usage [make_phantom <output file> <width> <height> [<depth>]].\n"},
+        {{"p.img", "64", "64", "2", "2"}, " Error : usage [make_phantom <output file> <width> <height> [<depth>]].\n"},
+    };
+    for (const refusal& r : cases) {
+        const program_run run = run_program("make_phantom", "", {}, r.arguments);
+        EXPECT_EQ(run.status, 1) << r.err;
+        EXPECT_EQ(run.err, r.err);
+        EXPECT_EQ(list_files(run.dir), std::vector<std::string>{}) << r.err;
+    }
+}
+
+}  // namespace

@@ -239,6 +239,9 @@ INSTANTIATE_TEST_SUITE_P(
                      {32, 32, 5, 32, 0.25, 4, -2},
                      " Error : PSF position outside the image [x 5, y 32 in 32 x 32].\n"},
         refused_case{"psf_2d", {24, 16, 0, 0, 0.25}, " Error : FFT length not a power of two [width 24].\n"},
+        refused_case{"psf_2d", {64, 100, 0, 0, 0.25}, " Error : FFT length not a power of two [height 100].\n"},
+        // A negative size before everything else that is wrong with the answers.
+        refused_case{"psf_2d", {-64, 100, 200, 0, 1.5}, " Error : negative size [-64 x 100 x 1].\n"},
         // The sizes are the cause, not the position that lies outside them.
         refused_case{"psf_2d", {100, 100, 128, 128, 0.25}, " Error : FFT length not a power of two [width 100].\n"},
         refused_case{"psf_2d", {16, 16, 0, 0, NAN}, " Error : sampling rate not a number [nan].\n"},

@@ -177,6 +177,8 @@ TEST(RecoveryPrograms, RefuseParametersBeforeWritingTheTable) {
          {"", "", "", "2"},
          " Error : sampling rate asks for more samples than N [N 128, rate 2.000000].\n"},
         {"sig_pocs", {"", "", "-8"}, " Error : FFT length not a power of two [N -8].\n"},
+        // 3 · 1431655765 + 7 columns: more than an int holds, whose product would wrap to 6.
+        {"sig_intuitive", {"", "", "", "", "", "1431655765"}, " Error : size too large [N 128, 4294967302 columns].\n"},
     };
     for (const refusal& r : cases) expect_refused(r.program, r.answers, r.err);
 }
