@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                     answer_case{"b\nabc\nxyz\n", "name=[b] count=0 ratio=0 last=10 h=8\n"},
                     answer_case{"c\n  -4\n-0.5\n", "name=[c] count=-4 ratio=-0.5 last=10 h=8\n"},
                     answer_case{"d\n99999999999\n\n", "name=[d] count=2147483647 ratio=0.01 last=10 h=8\n"},
+                    answer_case{"d\n-99999999999\n\n", "name=[d] count=-2147483648 ratio=0.01 last=10 h=8\n"},
                     answer_case{"e.img\r\n7\r\n0.25\r\n\r\n", "name=[e.img] count=7 ratio=0.25 last=10 h=8\n"},
                     // An empty answer ended by "\r\n" keeps the default of each kind.
                     answer_case{"\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n",
@@ -55,6 +56,20 @@ INSTANTIATE_TEST_SUITE_P(
                     answer_case{"g\n+64\n", "name=[g] count=64 ratio=0.01 last=10 h=8\n"},
                     answer_case{"f\n3", "name=[f] count=3 ratio=0.01 last=10 h=8\n"},  // last line without line end
                     answer_case{"\n\n\n\n\n\n\n\n\n\n\n2.5\n", "name=[n012.img] count=-4 ratio=0.01 last=2.5 h=8\n"}));
+
+// A person at a terminal sees each question before answering it: the prompt,
+// which ends no line, is flushed before the answer is read. Each wait is
+// bounded, so that a prompt left in the buffer fails instead of hanging.
+TEST(Dialogue, EachQuestionShowsBeforeItsAnswerIsRead) {
+    program_session session(DIALOGUE_PROBE);
+    ASSERT_TRUE(session.shows("\nテスト用プログラム\n\n  1．ファイル名  [n012.img] :", 60));
+    session.answer("x.img");
+    ASSERT_TRUE(session.shows("  2．回数  [-4] :", 60));
+    session.answer("7");
+    const program_run run = session.finish();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("name=[x.img] count=7 ratio=0.01"), std::string::npos) << run.out;
+}
 
 TEST(Dialogue, TextOf49BytesFitsItsSlot) {
     const std::string text(49, 'x');

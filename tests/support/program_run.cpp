@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +105,85 @@ program_run run_with_streams(const std::string& name, const std::string& answers
 }
 
 }  // namespace
+
+program_session::program_session(const std::string& name) : dir_(fresh_run_folder()) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    const fs::path program = fs::path(CSMRI_BIN_DIR) / name;
+    std::vector<char*> argv;
+    for (const char* word : EMULATOR) argv.push_back(const_cast<char*>(word));
+    argv.push_back(const_cast<char*>(program.c_str()));
+    argv.push_back(nullptr);
+    const fs::path err = dir_ / ".stderr";
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        const int err_file = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (dup2(in[0], 0) < 0 || dup2(out[1], 1) < 0 || err_file < 0 || dup2(err_file, 2) < 0) _exit(126);
+        for (const int end : {in[0], in[1], out[0], out[1]}) close(end);
+        if (chdir(dir_.c_str()) != 0) _exit(126);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+}
+
+program_session::~program_session() {
+    if (to_ >= 0) close(to_);
+    if (from_ >= 0) close(from_);
+    if (pid_ > 0) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool program_session::shows(const std::string& text, double seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        const std::size_t at = out_.find(text, seen_);
+        if (at != std::string::npos) {
+            seen_ = at + text.size();
+            return true;
+        }
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (from_ < 0 || left.count() <= 0) return false;
+        pollfd ready{from_, POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(left.count())) <= 0) continue;
+        char chunk[4096];
+        const ssize_t got = read(from_, chunk, sizeof chunk);
+        if (got <= 0) return out_.find(text, seen_) != std::string::npos;
+        out_.append(chunk, static_cast<std::size_t>(got));
+    }
+}
+
+void program_session::answer(const std::string& line) {
+    const std::string text = line + "\n";
+    for (std::size_t sent = 0; to_ >= 0 && sent < text.size();) {
+        const ssize_t put = write(to_, text.data() + sent, text.size() - sent);
+        if (put <= 0) break;
+        sent += static_cast<std::size_t>(put);
+    }
+}
+
+program_run program_session::finish() {
+    if (to_ >= 0) close(to_);
+    to_ = -1;
+    char chunk[4096];
+    for (ssize_t got; from_ >= 0 && (got = read(from_, chunk, sizeof chunk)) > 0;)
+        out_.append(chunk, static_cast<std::size_t>(got));
+    program_run run;
+    int raw = 0;
+    if (pid_ > 0 && waitpid(pid_, &raw, 0) == pid_) run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    pid_ = -1;
+    run.out = out_;
+    run.err = read_text_file(dir_ / ".stderr");
+    run.dir = dir_;
+    return run;
+}
 
 program_run run_program(const std::string& name, const std::string& answers, fs::path dir,
                         const std::vector<std::string>& arguments) {

@@ -45,6 +45,28 @@ bool address_space_caps_apply();
 // gives it: `out` holds that log, `err` stays empty.
 program_run run_program_logged(const std::string& name, const std::string& answers, std::filesystem::path dir = {});
 
+// A program run as a person at a terminal runs it: its standard input and
+// output on pipes, so that a test can read a question before it answers.
+class program_session {
+   public:
+    explicit program_session(const std::string& name);
+    ~program_session();
+    program_session(const program_session&) = delete;
+    program_session& operator=(const program_session&) = delete;
+    // Whether standard output shows `text` past what an earlier wait took, within
+    // `seconds`: a question that only a later answer or the end would flush never does.
+    bool shows(const std::string& text, double seconds);
+    void answer(const std::string& line);  // the line and its "\n"
+    // Ends the input, reads the rest of standard output and waits for the program.
+    program_run finish();
+
+   private:
+    int pid_ = -1, to_ = -1, from_ = -1;
+    std::string out_;
+    std::size_t seen_ = 0;
+    std::filesystem::path dir_;
+};
+
 // Joins answers into dialogue input, each ended by "\n".
 std::string answers_of(const std::vector<std::string>& answers);
 
