@@ -106,5 +106,7 @@ done
 run sig_intuitive_ratio1 sig_intuitive '\n\n\n\n1.0\n' n001.txt=../signal1d/n001.txt
 
 wait "$longest"
+# Reaped: its group is no longer ours to signal.
+trap - EXIT
 cd "$out"
 find . -type f -print0 | sort -z | xargs -0 sha256sum

@@ -4,10 +4,10 @@
 # EMULATOR when set), writes what it printed to OUT.sha256 and compares that
 # with the kept manifest KEPT. On a difference it lists the lines that differ,
 # which name the files, and leaves the run's files in OUT for a look. A command
-# that fails fails the comparison, whatever it printed.
+# that fails fails the comparison, whatever it printed, and says so. The command
+# runs in the caller's locale, so that a manifest whose order followed the
+# collation would show here.
 set -euo pipefail
-# Bytes compared as bytes, whatever the caller's locale.
-export LC_ALL=C
 if [ $# -lt 3 ]; then
     echo "usage: compare.sh KEPT OUT COMMAND [ARG ...]" >&2
     exit 2
@@ -15,7 +15,15 @@ fi
 kept=$1 out=$2
 shift 2
 manifest="$out.sha256"
-"$@" > "$manifest"
+status=0
+"$@" > "$manifest" || status=$?
+# Bytes compared as bytes, whatever the caller's locale.
+export LC_ALL=C
+if [ "$status" -ne 0 ]; then
+    echo "the command that runs the programs and lists their files failed (status $status): $*"
+    echo "what it printed is $manifest, the run's files are in $out"
+    exit 1
+fi
 if cmp -s "$kept" "$manifest"; then
     echo "$(wc -l < "$manifest") files, each as the kept manifest has it"
     exit 0

@@ -18,14 +18,19 @@ printf '%s  ./one/n001.txt\n%s  ./one/status\n%s  ./two/stdout\n' "$sum_a" "$sum
 
 failures=0
 # expect NAME STATUS TEXT KEPT COMMAND...: compare.sh with the kept manifest
-# KEPT ends with STATUS and prints TEXT (a fixed string) in its report.
+# KEPT ends with STATUS and prints TEXT (a fixed string) in its report, and
+# every line of the variable ALSO as well.
+ALSO=""
 expect() {
     local name=$1 want=$2 text=$3 kept=$4
     shift 4
-    local status=0
+    local status=0 missing=""
     "$compare" "$kept" "$name" "$@" > "$name.report" 2>&1 || status=$?
-    if [ "$status" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" "$name.report"; }; then
-        echo "FAILED: $name: status $status (wanted $want), report:"
+    while IFS= read -r line; do
+        if [ -n "$line" ] && ! grep -qxF -- "$line" "$name.report"; then missing="$missing [$line]"; fi
+    done <<< "$ALSO"
+    if [ "$status" -ne "$want" ] || { [ -n "$text" ] && ! grep -qF -- "$text" "$name.report"; } || [ -n "$missing" ]; then
+        echo "FAILED: $name: status $status (wanted $want), missing:$missing; report:"
         sed 's/^/    /' "$name.report"
         failures=$((failures + 1))
     fi
@@ -37,11 +42,27 @@ sed '2d' run.sha256 > kept-removed.sha256
 sed "3s/^$sum_c/$sum_a/" run.sha256 > kept-changed.sha256
 
 expect same 0 "3 files, each as the kept manifest has it" kept-same.sha256 cat run.sha256
-expect removed 1 "  run:  $sum_b  ./one/status" kept-removed.sha256 cat run.sha256
-expect added 1 "  kept: $sum_a  ./two/stderr" kept-added.sha256 cat run.sha256
-expect changed 1 "  kept: $sum_a  ./two/stdout" kept-changed.sha256 cat run.sha256
+# A difference says where the run's files are and how a deliberate change is kept.
+for name in removed added changed; do
+    ALSO="the run's files are in $name, its manifest is $name.sha256;
+a deliberate change is kept with the command in the header of scripts/program-cases.sh"
+    case $name in
+        removed) expect removed 1 "  run:  $sum_b  ./one/status" kept-removed.sha256 cat run.sha256 ;;
+        added) expect added 1 "  kept: $sum_a  ./two/stderr" kept-added.sha256 cat run.sha256 ;;
+        changed) expect changed 1 "  kept: $sum_a  ./two/stdout" kept-changed.sha256 cat run.sha256 ;;
+    esac
+done
+ALSO=""
 expect changed_run 1 "  run:  $sum_c  ./two/stdout" kept-changed.sha256 cat run.sha256
-expect failed_run 1 "" kept-same.sha256 sh -c 'cat run.sha256; exit 1'
+ALSO="what it printed is failed_run.sha256, the run's files are in failed_run"
+expect failed_run 1 "the command that runs the programs and lists their files failed (status 3)" kept-same.sha256 \
+    sh -c 'cat run.sha256; exit 3'
+# The command runs in the caller's locale (here C.UTF-8, which every Debian
+# has): the comparison's own C would hide a manifest listed in a collation's order.
+ALSO=""
+printf 'LC_ALL=C.UTF-8\n' > kept-locale.sha256
+LC_ALL=C.UTF-8 expect caller_locale 0 "1 files, each as the kept manifest has it" kept-locale.sha256 \
+    sh -c 'echo "LC_ALL=$LC_ALL"'
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures of the comparison's cases went wrong"
