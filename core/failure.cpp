@@ -9,6 +9,13 @@
 
 #include "core.h"
 
+namespace {
+
+// The most doubles an array may hold: no object may be larger than the largest ptrdiff_t.
+constexpr std::size_t MOST_DOUBLES = std::numeric_limits<std::ptrdiff_t>::max() / sizeof(double);
+
+}  // namespace
+
 void fail(const char* what, const char* detail) {
     std::fprintf(stderr, " Error : %s [%s].\n", what, detail);
     std::exit(1);
@@ -32,10 +39,10 @@ std::size_t element_count(int width, int height, int depth) {
     const std::string sizes = std::to_string(width) + " x " + std::to_string(height) + " x " + std::to_string(depth);
     if (width < 0 || height < 0 || depth < 0) fail("negative size", sizes.c_str());
     // Every array is count doubles; the byte count must fit too.
-    const std::size_t limit = std::numeric_limits<std::ptrdiff_t>::max() / sizeof(double);
     std::size_t count = static_cast<std::size_t>(width);
     for (int factor : {height, depth}) {
-        if (factor != 0 && count > limit / static_cast<std::size_t>(factor)) fail("size too large", sizes.c_str());
+        if (factor != 0 && count > MOST_DOUBLES / static_cast<std::size_t>(factor))
+            fail("size too large", sizes.c_str());
         count *= static_cast<std::size_t>(factor);
     }
     return count;
@@ -66,12 +73,12 @@ class new_handler_off {
     std::new_handler saved_;
 };
 
-// No object may be larger than the largest ptrdiff_t: a new-expression asked
-// for more throws instead of returning null, so such a count is refused first.
-bool bytes_fit(std::size_t count) { return count <= std::numeric_limits<std::ptrdiff_t>::max() / sizeof(double); }
+// A new-expression asked for more than the largest object throws instead of
+// returning null, and count · 8 can wrap, so such a count is refused first.
+bool count_fits(std::size_t count) { return count <= MOST_DOUBLES; }
 
 double* new_doubles(std::size_t count) {
-    if (!bytes_fit(count)) return nullptr;
+    if (!count_fits(count)) return nullptr;
     const new_handler_off plain;
     return new (std::nothrow) double[count];
 }
@@ -90,7 +97,7 @@ void check_doubles_available(std::size_t count) {
     // The allocation function called directly, not through a new-expression,
     // which a compiler may leave out when nothing uses what it made.
     void* values = nullptr;
-    if (bytes_fit(count)) {
+    if (count_fits(count)) {
         const new_handler_off plain;
         values = ::operator new(count * sizeof(double), std::nothrow);
     }

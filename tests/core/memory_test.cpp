@@ -17,6 +17,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t MIB = std::size_t{1} << 20;
+// What a program takes of the address space by itself (its code, libraries and
+// stack): 9 MiB for each program here, measured at the smallest sizes.
+constexpr std::size_t PROGRAM_MIB = 9;
 
 std::string memory_error(std::size_t count) {
     return " Error : memory allocation [" + std::to_string(count) + " doubles].\n";
@@ -142,12 +145,12 @@ TEST_P(ScratchThatDoesNotFit, StopsTheRunBeforeItsFirstFile) {
     EXPECT_EQ(list_files(run.dir), c.input != nullptr ? std::vector<std::string>{c.input} : std::vector<std::string>{});
 }
 
-// The caps leave the arrays room beside the program itself (under 16 MiB) and
+// The caps leave room for the arrays and the program itself (PROGRAM_MIB) and
 // refuse what follows: the copy of the spectrum that the point sampler takes
 // after the impulse file (2 × 2048² doubles), the check of the free units of
 // the sampling (2048² − 1), the sorted copy of the coefficients that
 // mra_threshold takes after its first histogram (4096²), and the arrays of the
-// iterations after tvwcg_1d's sampling files (17 × 1024² and two histories).
+// iterations after tvwcg_1d's sampling files (17 × 2048² and two histories).
 INSTANTIATE_TEST_SUITE_P(
     LaterSteps, ScratchThatDoesNotFit,
     testing::Values(
@@ -182,13 +185,13 @@ constexpr std::size_t ARRAY_MIB = 32;  // 2048² doubles
 }  // namespace
 
 // The other side of the checks: with room for the arrays and the counted
-// scratch, the program itself (under 8 MiB) and half an array, the run
-// completes. A step that comes to take one array more than its check counts
-// fails here, after the run's first file.
+// scratch, the program itself and half an array, the run completes. A step that
+// comes to take one array more than its check counts fails here, after the
+// run's first file.
 TEST_P(ScratchThatFits, CompletesWithRoomForLessThanOneArrayMore) {
     if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
     const fitting_case& c = GetParam();
-    const std::size_t cap_mib = c.arrays * ARRAY_MIB + 8 + ARRAY_MIB / 2;
+    const std::size_t cap_mib = c.arrays * ARRAY_MIB + PROGRAM_MIB + ARRAY_MIB / 2;
     const program_run run = run_capped(cap_mib, c.program, c.answers, c.input, 2048 * 2048);
     EXPECT_EQ(run.status, 0) << run.err;
     // Hundreds of MiB of images, of no use once the run has passed.
@@ -238,13 +241,12 @@ std::size_t line_working_storage_mib(std::size_t length) {
 }  // namespace
 
 // With room for the arrays and the counted scratch, the working storage of one
-// long line, the program itself (under 8 MiB) and half an array of 2^20
-// doubles, the run completes; scratch sized for blocks of many lines, or for
-// copies of the lines of a pass, takes several times that.
+// long line, the program itself and half an array of 2^20 doubles, the run
+// completes; scratch sized for blocks of many lines takes several times that.
 TEST_P(LongLinesThatFit, CompleteWithRoomForTheirArraysAndOneLinesWorkingStorage) {
     if (!address_space_caps_apply()) GTEST_SKIP() << "an emulator or sanitizer reserves address space of its own";
     const long_line_case& c = GetParam();
-    const std::size_t cap_mib = c.arrays_mib + line_working_storage_mib(c.length) + 8 + 4;
+    const std::size_t cap_mib = c.arrays_mib + line_working_storage_mib(c.length) + PROGRAM_MIB + 4;
     const fs::path dir = fresh_run_folder();
     if (std::string_view(c.input).ends_with(".txt")) {
         std::ofstream zeros(dir / c.input);

@@ -34,8 +34,10 @@ TEST(ElementCountDeath, RefusesNegativeAndUnholdableSizes) {
 }
 
 // The three ways of taking doubles refuse a count they cannot give alike, with
-// that count: one whose bytes wrap a size_t, one past the largest object, and
-// one that the allocator is asked for and cannot give.
+// that count: ones whose bytes wrap a size_t (to 2^64 − 8 and 2^64 − 4 bytes,
+// which an allocator would refuse anyway, and 2^61 + 1 doubles, whose bytes
+// wrap to 8, which it would give), one past the largest object, and one that
+// the allocator is asked for and cannot give.
 TEST(AllocationDeath, ACountThatCannotBeHadIsReportedWithItself) {
     const struct {
         const char* name;
@@ -46,7 +48,7 @@ TEST(AllocationDeath, ACountThatCannotBeHadIsReportedWithItself) {
         {"check_doubles_available", check_doubles_available},
     };
     const std::size_t most = std::numeric_limits<std::size_t>::max();
-    std::vector<std::size_t> counts = {most / 4, most, std::size_t{1} << 60};
+    std::vector<std::size_t> counts = {most / 4, most, (std::size_t{1} << 61) + 1, std::size_t{1} << 60};
     // The sanitizer's allocator ends the program itself for a request this large.
     if (!ADDRESS_SANITIZER) counts.push_back(std::size_t{1} << 59);
     for (const auto& way : ways)

@@ -32,9 +32,12 @@ TEST(ValuesTxtDeath, UnopenableOrUnwritablePathEndsTheProgram) {
     if (fs::exists("/dev/full")) {
         EXPECT_EXIT(write_values_txt("/dev/full", values, 2), testing::ExitedWithCode(1),
                     "^ Error : file write \\[/dev/full\\]\\.\n$");
-        // Several times stdio's buffer: the writes fail on the way, not only the close.
-        const std::vector<double> many(5000, 0.5);
-        EXPECT_EXIT(write_values_txt("/dev/full", many.data(), 5000), testing::ExitedWithCode(1),
+        // Past stdio's buffer of 4096 bytes (500 lines of 9), where a write fails
+        // on the way. glibc keeps what it could not write and the close fails on
+        // it too, so this holds that a failure met on the way is reported, not
+        // the check of each write, which no device here fails without the close.
+        const std::vector<double> many(500, 0.5);
+        EXPECT_EXIT(write_values_txt("/dev/full", many.data(), 500), testing::ExitedWithCode(1),
                     "^ Error : file write \\[/dev/full\\]\\.\n$");
     }
 }

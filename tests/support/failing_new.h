@@ -3,7 +3,10 @@
 // calls fail_every_allocation().
 #pragma once
 
-// From now on every operator new fails as on a machine that has no memory
-// left: the new-handler is called (the programs' catch-all ends the process),
-// or std::bad_alloc is thrown when there is none.
+// From now on every plain operator new (and the array and nothrow forms, which
+// the library builds on it) fails as on a machine that has no memory left: the
+// new-handler is called (the programs' catch-all ends the process), or
+// std::bad_alloc is thrown when there is none. The aligned forms (for types
+// aligned past the default) have allocation functions of their own, which this
+// leaves as they are.
 void fail_every_allocation();

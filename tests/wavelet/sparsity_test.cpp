@@ -104,8 +104,10 @@ TEST(HistogramDeath, AFileThatCannotBeOpenedOrWrittenEndsTheProgram) {
     if (!fs::exists("/dev/full")) return;
     EXPECT_EXIT(write_histogram("/dev/full", v, 1), testing::ExitedWithCode(1),
                 "^ Error : file write \\[/dev/full\\]\\.\n$");
-    // A ramp of 2^22 values: 2048 lines of "2048", several times stdio's buffer.
-    std::vector<double> ramp(std::size_t{1} << 22);
+    // A ramp of 2^20 values: 1024 lines of "1024", past stdio's buffer of 4096
+    // bytes, where a write fails on the way. The close fails on what glibc kept
+    // as well, so this holds the report of such a failure, not each write's check.
+    std::vector<double> ramp(std::size_t{1} << 20);
     for (std::size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<double>(i);
     EXPECT_EXIT(write_histogram("/dev/full", ramp.data(), ramp.size()), testing::ExitedWithCode(1),
                 "^ Error : file write \\[/dev/full\\]\\.\n$");
