@@ -64,6 +64,50 @@ void fft_long_lines(int dir, const double* src_re, const double* src_im, double*
 
 namespace fft_block {
 
+// Rows of a, b, c, d become their columns.
+CSMRI_INLINE void transpose4(lanes& a, lanes& b, lanes& c, lanes& d) {
+    const lanes t0 = __builtin_shufflevector(a, b, 0, 4, 2, 6);
+    const lanes t1 = __builtin_shufflevector(a, b, 1, 5, 3, 7);
+    const lanes t2 = __builtin_shufflevector(c, d, 0, 4, 2, 6);
+    const lanes t3 = __builtin_shufflevector(c, d, 1, 5, 3, 7);
+    a = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
+    b = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
+    c = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
+    d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
+}
+
+// Four rows of lanes, named so that they stay in registers.
+struct four_rows {
+    lanes r0, i0, r1, i1, r2, i2, r3, i3;
+};
+
+CSMRI_INLINE void load_rows(four_rows& v, const double* re, const double* im, const std::size_t (&at)[4]) {
+    load(v.r0, re + at[0]);
+    load(v.i0, im + at[0]);
+    load(v.r1, re + at[1]);
+    load(v.i1, im + at[1]);
+    load(v.r2, re + at[2]);
+    load(v.i2, im + at[2]);
+    load(v.r3, re + at[3]);
+    load(v.i3, im + at[3]);
+}
+
+CSMRI_INLINE void store_rows(double* re, double* im, const std::size_t (&at)[4], const four_rows& v) {
+    store(re + at[0], v.r0);
+    store(im + at[0], v.i0);
+    store(re + at[1], v.r1);
+    store(im + at[1], v.i1);
+    store(re + at[2], v.r2);
+    store(im + at[2], v.i2);
+    store(re + at[3], v.r3);
+    store(im + at[3], v.i3);
+}
+
+CSMRI_INLINE void transpose_rows(four_rows& v) {
+    transpose4(v.r0, v.r1, v.r2, v.r3);
+    transpose4(v.i0, v.i1, v.i2, v.i3);
+}
+
 // Rows first + a·a_step + u (a < rows_a, u < count) of a long line in a tile.
 struct tile_rows {
     std::size_t first, rows_a, a_step, count;
