@@ -147,7 +147,8 @@ fft_pass_plan plan_long_pass(std::size_t stride, const centred_lines& lines, std
 
 // Blocks as wide as the grouping allows while LANES lines remain, the last
 // narrower; the lines left after them one by one. Long lines that have too few
-// neighbours for a block go their own way.
+// neighbours for a block, or whose block would be too large (fft_blocking), go
+// their own way, and lines of one point none.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking) {
     const std::size_t line_count = lines.outer_count * lines.inner_count;
