@@ -130,10 +130,9 @@ struct fft_tables {
 };
 
 void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev);
-// The sine and cosine tables alone, as make_fft_tables fills them.
-void make_fft_twiddles(int n, double* sin_tbl, double* cos_tbl);
-// The sine table alone (n ≥ 4), as make_fft_tables fills it.
+// The sine table alone (n ≥ 4) and the bit-reversal table alone, as make_fft_tables fills them.
 void make_fft_sines(int n, double* sin_tbl);
+void make_bit_reversal(int n, int* bitrev);
 fft_tables make_fft_tables(int n);  // allocates and fills; n must be a power of two
 
 // In place; dir +1 forward unscaled, dir -1 inverse divided by n.

@@ -12,37 +12,30 @@ void check_fft_length(const char* what, long long n) {
     if (!is_fft_length(n)) fail("FFT length not a power of two", (std::string(what) + " " + std::to_string(n)).c_str());
 }
 
-void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev) {
-    make_fft_twiddles(n, sin_tbl, cos_tbl);
+void make_fft_sines(int n, double* sin_tbl) {
+    const double a = FFT_TWO_PI / n;
+    for (int j = 0; j < n / 2; ++j) sin_tbl[j] = std::sin(static_cast<double>(j) * a);
+}
+
+void make_bit_reversal(int n, int* bitrev) {
     // k with its log2(n) low bits reversed, from the reversal of k / 2: the same
     // bits shifted down one place, with the low bit of k brought in at the top.
     if (n >= 1) bitrev[0] = 0;
     for (int k = 1; k < n; ++k) bitrev[k] = (bitrev[k / 2] / 2) | ((k % 2) * (n / 2));
 }
 
-void make_fft_sines(int n, double* sin_tbl) {
-    const double a = FFT_TWO_PI / n;
-    for (int j = 0; j < n / 2; ++j) sin_tbl[j] = std::sin(static_cast<double>(j) * a);
-}
-
-void make_fft_twiddles(int n, double* sin_tbl, double* cos_tbl) {
-    const double a = FFT_TWO_PI / n;
+void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev) {
+    make_fft_sines(n, sin_tbl);
+    // The cosine from the sine a quarter period on; the library cosine is never called.
     const int q = n / 4;
     const int h = n / 2;
-    for (int j = 0; j < q; ++j) {
-        const double s = std::sin(static_cast<double>(j) * a);
-        sin_tbl[j] = s;
-        cos_tbl[q + j] = -s;
-    }
-    for (int i = q; i < h; ++i) {
-        const double s = std::sin(static_cast<double>(i) * a);
-        sin_tbl[i] = s;
-        cos_tbl[i - q] = s;
-    }
+    for (int j = 0; j < q; ++j) cos_tbl[q + j] = -sin_tbl[j];
+    for (int i = q; i < h; ++i) cos_tbl[i - q] = sin_tbl[i];
     if (n == 2) {  // the quarter period is no whole entry
         sin_tbl[0] = 0.0;
         cos_tbl[0] = 1.0;
     }
+    make_bit_reversal(n, bitrev);
 }
 
 fft_tables make_fft_tables(int n) {

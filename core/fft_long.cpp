@@ -48,10 +48,10 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, const long_line
 
 namespace {
 
-// k with its log2(count) low bits reversed, for k < count, as bitrev is built.
-std::vector<unsigned> reversed_indices(std::size_t count) {
-    std::vector<unsigned> r(count);
-    for (std::size_t k = 1; k < count; ++k) r[k] = (r[k / 2] / 2) | static_cast<unsigned>((k % 2) * (count / 2));
+// k with its log2(count) low bits reversed, for k < count.
+std::vector<int> reversed_indices(std::size_t count) {
+    std::vector<int> r(count);
+    make_bit_reversal(static_cast<int>(count), r.data());
     return r;
 }
 
@@ -132,7 +132,7 @@ void fft_long_lines(int dir, const double* src_re, const double* src_im, double*
         else
             gather_quarter_runs(tile, src_re, src_im, n, pitch, lines, {0, 1, 0, q}, true, t);
         transform_long_block(tile, q, p.leaf, whole);
-        const std::vector<unsigned> reversed = reversed_indices(q);
+        const std::vector<int> reversed = reversed_indices(q);
         scatter_reversed_quarters(tile, re, im, n, pitch, lines, reversed.data(), scale, inverse_n);
         return;
     }
@@ -183,8 +183,8 @@ void fft_long_lines(int dir, const double* src_re, const double* src_im, double*
 
     // Every row to the place of its reversed index, with the halves exchanged.
     const int bits = p.permute_bits;
-    const std::vector<unsigned> reversed_ends = reversed_indices(std::size_t{1} << bits);
-    const std::vector<unsigned> reversed_middles = reversed_indices(n >> (2 * bits));
+    const std::vector<int> reversed_ends = reversed_indices(std::size_t{1} << bits);
+    const std::vector<int> reversed_middles = reversed_indices(n >> (2 * bits));
     permute_long_rows(re, im, n, pitch, lines, bits, reversed_ends.data(), reversed_middles.data(), scale, inverse_n,
                       work.buffer);
 }

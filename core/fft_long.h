@@ -142,13 +142,13 @@ void transform_long_block(line_block b, std::size_t n, std::size_t leaf, const t
 // A whole line in one tile (q = n/4 rows) to its place, element m from the row
 // and quarter that bit reversal and the exchange of halves name, scaled when asked.
 void scatter_reversed_quarters(line_block tile, double* re, double* im, std::size_t n, std::size_t pitch,
-                               std::size_t lines, const unsigned* reversed_rows, bool scale, double inverse_n);
+                               std::size_t lines, const int* reversed_rows, bool scale, double inverse_n);
 
 // The last sweep, in place: row m of the n rows (of `lines` values, pitch apart)
 // takes row reverse(m) xor 1, scaled when asked; tiles of 2^bits × 2^bits rows
 // and their partners, through the buffer of 4^bits × lines values, real and imaginary.
 void permute_long_rows(double* re, double* im, std::size_t n, std::size_t pitch, std::size_t lines, int bits,
-                       const unsigned* reversed_ends, const unsigned* reversed_middles, bool scale, double inverse_n,
+                       const int* reversed_ends, const int* reversed_middles, bool scale, double inverse_n,
                        double* buffer);
 
 }  // namespace fft_block

@@ -27,10 +27,10 @@ constexpr std::size_t QUARTER_OF[4] = {0, 2, 1, 3};
 
 CSMRI_CLONES("avx2", "default")
 void scatter_reversed_quarters(line_block tile, double* re, double* im, std::size_t n, std::size_t pitch,
-                               std::size_t lines, const unsigned* reversed_rows, bool scale, double inverse_n) {
+                               std::size_t lines, const int* reversed_rows, bool scale, double inverse_n) {
     const std::size_t q = n / 4;
     for (std::size_t k = 0; k < q; ++k) {
-        const std::size_t row = (reversed_rows[k] ^ 1u) * tile.ld;
+        const std::size_t row = static_cast<std::size_t>(reversed_rows[k] ^ 1) * tile.ld;
         if (lines == 1) {
             lanes x, y;
             load(x, tile.re + row);
@@ -77,7 +77,7 @@ struct long_rows {
     double* im;
     std::size_t pitch, lines, ends;
     int bits, high_shift;
-    const unsigned* reversed_ends;
+    const int* reversed_ends;
     std::size_t at(std::size_t h, std::size_t x) const { return ((h << high_shift) | (x << bits)) * pitch; }
     tile_view tile(std::size_t x) const {
         return {re + at(0, x), im + at(0, x), (std::size_t{1} << high_shift) * pitch, pitch};
@@ -109,7 +109,7 @@ CSMRI_INLINE void fetch_tile(const long_rows& r, std::size_t x) {
 // rows l = 4u … 4u + 3 of four h at a time, read as four runs of `from` and
 // transposed; more values a row: row by row.
 CSMRI_INLINE void place_tile(const long_rows& r, std::size_t x, const tile_view& from, bool scale, double inverse_n) {
-    const unsigned* rev = r.reversed_ends;
+    const int* rev = r.reversed_ends;
     const auto from_row = [&](std::size_t h) { return h * from.row_step; };
     if (r.lines == 1 && r.ends >= 4) {
         for (std::size_t u = 0; u < r.ends; u += 4)
@@ -125,14 +125,14 @@ CSMRI_INLINE void place_tile(const long_rows& r, std::size_t x, const tile_view&
                     v.r3 = v.r3 * inverse_n, v.i3 = v.i3 * inverse_n;
                 }
                 std::size_t to[4];
-                for (std::size_t e = 0; e < 4; ++e) to[e] = r.at(rev[(w + e) ^ 1u], x) + u;
+                for (std::size_t e = 0; e < 4; ++e) to[e] = r.at(rev[(w + e) ^ 1], x) + u;
                 store_rows(r.re, r.im, to, v);
             }
         return;
     }
     for (std::size_t h = 0; h < r.ends; ++h) {
         const std::size_t at = r.at(h, x);
-        const std::size_t low = (rev[h] ^ 1u) * from.step;
+        const std::size_t low = static_cast<std::size_t>(rev[h] ^ 1) * from.step;
         for (std::size_t l = 0; l < r.ends; ++l) {
             const std::size_t slot = from_row(rev[l]) + low;
             if (r.lines == 1) {
@@ -151,7 +151,7 @@ CSMRI_INLINE void place_tile(const long_rows& r, std::size_t x, const tile_view&
 
 CSMRI_CLONES("avx2", "default")
 void permute_long_rows(double* re, double* im, std::size_t n, std::size_t pitch, std::size_t lines, int bits,
-                       const unsigned* reversed_ends, const unsigned* reversed_middles, bool scale, double inverse_n,
+                       const int* reversed_ends, const int* reversed_middles, bool scale, double inverse_n,
                        double* buffer) {
     const std::size_t ends = std::size_t{1} << bits;
     const long_rows r{re, im, pitch, lines, ends, bits, std::countr_zero(n) - bits, reversed_ends};
@@ -162,17 +162,17 @@ void permute_long_rows(double* re, double* im, std::size_t n, std::size_t pitch,
     const tile_view kept{kept_re, kept_im, run, lines};
     // The pairs in order: tile x and its partner, for x no greater than the partner.
     const auto first_from = [&](std::size_t x) {
-        while (x < middles && reversed_middles[x] < x) ++x;
+        while (x < middles && static_cast<std::size_t>(reversed_middles[x]) < x) ++x;
         return x;
     };
     std::size_t ahead = first_from(0);
     for (std::size_t k = 0; k < PERMUTE_AHEAD && ahead < middles; ++k) ahead = first_from(ahead + 1);
     for (std::size_t x = first_from(0); x < middles;) {
-        const std::size_t partner = reversed_middles[x];
+        const std::size_t partner = static_cast<std::size_t>(reversed_middles[x]);
         const std::size_t next = first_from(x + 1);
         if (ahead < middles) {
             fetch_tile(r, ahead);
-            fetch_tile(r, reversed_middles[ahead]);
+            fetch_tile(r, static_cast<std::size_t>(reversed_middles[ahead]));
             ahead = first_from(ahead + 1);
         }
         keep_tile(r, x, kept_re, kept_im);
