@@ -33,6 +33,9 @@ mkdir -p "$inputs"
 "${emulator[@]}" "$bin/make_phantom" "$inputs/vol32.img" 32 32 32
 "${emulator[@]}" "$bin/make_phantom" "$inputs/img512.img" 512 512
 "${emulator[@]}" "$bin/make_phantom" "$inputs/img256.img" 256 256
+# 2^19 floats, read as narrow images whose columns are long lines.
+"${emulator[@]}" "$bin/make_phantom" "$inputs/narrow.img" 8 65536
+"${emulator[@]}" "$bin/make_phantom" "$inputs/narrow4.img" 4 65536
 
 # run CASE PROGRAM ANSWERS [INPUT=SOURCE ...]: the answers are printf's format
 # string, one line per question; the inputs are copied into the case's folder,
@@ -91,6 +94,12 @@ run tvwcg_1d_thr tvwcg_1d_thr '\n\n64\n64\n\n\n\n8\n0\n' n012.img=img64.img
 run tvwcg_2d_thr tvwcg_2d_thr '\n\n64\n64\n\n\n\n8\n2\n' n012.img=img64.img
 run tvwcg_2d tvwcg_2d '\n\n32\n32\n\n\n\n8\n3\n' shepp.img=img32.img
 run missing_input pocs_2d '\n\n64\n64\n'
+# Long columns, each way the FFT takes them: four side by side in one tile and
+# in three sweeps (both directions), one in three sweeps, two through a copy.
+run acq_2d_4x65536 acq_2d '\n\n4\n65536\n\n\n' n012.img=narrow4.img
+run pocs_2d_4x131072 pocs_2d '\n\n4\n131072\n\n\n\n2\n' n012.img=narrow.img
+run acq_2d_1x524288 acq_2d '\n\n1\n524288\n\n\n' n012.img=narrow.img
+run acq_2d_2x262144 acq_2d '\n\n2\n262144\n\n\n' n012.img=narrow.img
 
 # The 1-D chain: each program reads what an earlier one wrote, all at their defaults.
 chain="$out/signal1d"
@@ -101,6 +110,10 @@ for program in sig_make sig_make_noisy sig_l2 sig_soft sig_l1approx sig_samp_equ
     (cd "$chain" && "${emulator[@]}" "$bin/$program" < /dev/null > "$program.stdout" 2> "$program.stderr") || status=$?
     echo "$status" > "$chain/$program.status"
 done
+
+# A long signal: one line in one tile, forward and back.
+run sig_make_65536 sig_make '\n65536\n'
+run sig_samp_equal_65536 sig_samp_equal '\n\n65536\n' n001.txt=../sig_make_65536/n001.txt
 
 # A threshold of the whole largest value, which that value just reaches.
 run sig_intuitive_ratio1 sig_intuitive '\n\n\n\n1.0\n' n001.txt=../signal1d/n001.txt
