@@ -18,21 +18,6 @@ constexpr std::size_t L2_BUDGET_BYTES = std::size_t{1} << 19;
 // or written: the work on 8 rows covers a fetch from memory.
 constexpr std::size_t FETCH_AHEAD = 8;
 
-// From this length on, a line that has fewer neighbours than a block is
-// transformed as a long line (fft_long.h): where it lies, in tiles.
-constexpr std::size_t LONG_LINE_LENGTH = 1024;
-// And so is one whose block of lines would take more scratch than this, when the
-// lines' elements lie within a page of each other (else the block, which reads
-// each such element once, beats the sweeps): measured on rows and columns from
-// 8192 to 2^20 points, the block is faster up to 17 MiB (columns of 16384) and
-// slower from 24 MiB (rows of 131072).
-constexpr std::size_t LONG_BLOCK_BYTES = std::size_t{20} << 20;
-
-// Lines side by side in a block of FFT columns: each row then gives the block a
-// run of 8 cache lines (64 measured best from 128 to 4096 rows: wider blocks
-// leave the second-level cache).
-constexpr std::size_t COLUMN_BLOCK = 64;
-
 // The most values a wavelet tile holds: the second-level budget.
 constexpr std::size_t TILE_DOUBLES = L2_BUDGET_BYTES / sizeof(double);
 // Lines side by side in a wavelet strip of long lines: 4 KiB, a page of each

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core.h"
-#include "fft_plan.h"
+#include "fft/fft_plan.h"
 #include "sampling.h"
 
 namespace {
