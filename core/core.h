@@ -132,6 +132,8 @@ struct fft_tables {
 void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev);
 // The sine table alone (n ≥ 4) and the bit-reversal table alone, as make_fft_tables fills them.
 void make_fft_sines(int n, double* sin_tbl);
+// Entries first … last − 1 of that sine table, the same values.
+void make_fft_sines(int n, double* sin_tbl, int first, int last);
 void make_bit_reversal(int n, int* bitrev);
 fft_tables make_fft_tables(int n);  // allocates and fills; n must be a power of two
 

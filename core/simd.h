@@ -14,6 +14,8 @@ typedef long long lane_masks __attribute__((vector_size(LANES * sizeof(long long
 // For the small steps of a kernel, inlined whatever the optimiser thinks, so
 // that each clone of the kernel gets them in its own instruction set.
 #define CSMRI_INLINE inline __attribute__((always_inline))
+// The same for a lambda, written after its parameters.
+#define CSMRI_INLINE_LAMBDA __attribute__((always_inline))
 
 // Through memcpy, for pointers of any alignment; by reference, for no vector
 // passes through a function boundary of the baseline form.

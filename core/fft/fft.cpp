@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core.h"
+#include "fft_block.h"
 #include "fft_plan.h"
 
 bool is_fft_length(long long n) { return n >= 1 && (n & (n - 1)) == 0; }
@@ -12,10 +13,12 @@ void check_fft_length(const char* what, long long n) {
     if (!is_fft_length(n)) fail("FFT length not a power of two", (std::string(what) + " " + std::to_string(n)).c_str());
 }
 
-void make_fft_sines(int n, double* sin_tbl) {
+void make_fft_sines(int n, double* sin_tbl, int first, int last) {
     const double a = FFT_TWO_PI / n;
-    for (int j = 0; j < n / 2; ++j) sin_tbl[j] = std::sin(static_cast<double>(j) * a);
+    for (int j = first; j < last; ++j) sin_tbl[j] = std::sin(static_cast<double>(j) * a);
 }
+
+void make_fft_sines(int n, double* sin_tbl) { make_fft_sines(n, sin_tbl, 0, n / 2); }
 
 void make_bit_reversal(int n, int* bitrev) {
     // k with its log2(n) low bits reversed, from the reversal of k / 2: the same
@@ -26,11 +29,9 @@ void make_bit_reversal(int n, int* bitrev) {
 
 void make_fft_tables(int n, double* sin_tbl, double* cos_tbl, int* bitrev) {
     make_fft_sines(n, sin_tbl);
-    // The cosine from the sine a quarter period on; the library cosine is never called.
-    const int q = n / 4;
-    const int h = n / 2;
-    for (int j = 0; j < q; ++j) cos_tbl[q + j] = -sin_tbl[j];
-    for (int i = q; i < h; ++i) cos_tbl[i - q] = sin_tbl[i];
+    const std::size_t q = static_cast<std::size_t>(n / 4);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(n / 2); ++k)
+        cos_tbl[k] = fft_block::cosine_from_sines(sin_tbl, q, k);
     if (n == 2) {  // the quarter period is no whole entry
         sin_tbl[0] = 0.0;
         cos_tbl[0] = 1.0;

@@ -1,7 +1,9 @@
-// The block of lines that the centred passes transform together and the
-// butterflies of fft_1d on every lane of it, shared by the pass (fft_lines.cpp)
-// and its gathers and scatters of rows (fft_rows.cpp) and of runs of
-// neighbouring lines (fft_runs.cpp).
+// The block of lines that the transforms work on, and what every way of the
+// FFT shares: the butterflies of fft_1d on every lane of a block, the stage
+// pairs and the depth-first split of spans, the twiddles (from the tables of
+// fft_1d, or formed from the sine table alone), and the kernels of the blocked
+// passes (fft_lines.cpp) with their gathers and scatters of rows (fft_rows.cpp)
+// and of runs of neighbouring lines (fft_runs.cpp).
 #pragma once
 
 #include <bit>
@@ -32,47 +34,68 @@ struct twiddles {
     }
 };
 
-// Twiddles formed from the sine table alone: cos_tbl[k] is sin_tbl[k + n/4] below
-// n/4 and −sin_tbl[k − n/4] from there, as make_fft_tables builds it (n ≥ 4), and
-// dir·sin_tbl[k] is formed as the passes form it.
+// The cosine of twiddle k from the sine table of n/4 = quarter (n ≥ 4), as
+// make_fft_tables builds cos_tbl: sin_tbl[k + n/4] below n/4, −sin_tbl[k − n/4]
+// from there. Every way of the transform forms its cosines by this rule, so
+// that each gives the bits of fft_1d.
+CSMRI_INLINE double cosine_from_sines(const double* sine, std::size_t quarter, std::size_t k) {
+    return k < quarter ? sine[k + quarter] : -sine[k - quarter];
+}
+
+// The same for LANES twiddles k, k + step, … (step 1 or 2), which lie on one
+// side of n/4.
+CSMRI_INLINE void load_cosines(lanes& c, const double* sine, std::size_t quarter, std::size_t k, std::size_t step) {
+    const double* from = k < quarter ? sine + k + quarter : sine + k - quarter;
+    if (step == 1) {
+        load(c, from);
+    } else {
+        lanes x, y;
+        load(x, from);
+        load(y, from + 4);
+        c = __builtin_shufflevector(x, y, 0, 2, 4, 6);
+    }
+    if (k >= quarter) c = -c;
+}
+
+// Twiddles formed from the sine table alone, dir·sin_tbl[k] as the passes form it.
 struct sine_twiddles {
     const double* sine;
     double dir;
     std::size_t quarter;  // n/4
     CSMRI_INLINE double sin_at(std::size_t k) const { return dir * sine[k]; }
-    CSMRI_INLINE double cos_at(std::size_t k) const { return k < quarter ? sine[k + quarter] : -sine[k - quarter]; }
+    CSMRI_INLINE double cos_at(std::size_t k) const { return cosine_from_sines(sine, quarter, k); }
 };
 
-// The columns of a long line of n points (fft_long.cpp): rows g elements of the
-// line apart from element b on, so that row r of a stage of twiddle stride
-// s = 4·2^k takes twiddle (r·g + b)·s, read as entry r·g + b of the sine table
-// at that stride. Those tables lie one after another, of n/(2s) entries each,
-// from stride 4 on. With L lanes, lane l of a row takes entry r·g + b + l.
+// The sines of the column stages of long lines of n points (fft_long.h), one
+// table after another: the table of twiddle stride 4·2^k holds sin_tbl[m·4·2^k]
+// at entry m, for m below q >> (k + 1) (q = n/4), and starts where the tables
+// of the smaller strides end.
+CSMRI_INLINE std::size_t stage_table_start(std::size_t q, int k) { return q - (q >> k); }
+
+// The columns of a long line of n points: rows g elements of the line apart
+// from element b on, so that row r of a stage of twiddle stride s = 4·2^k takes
+// twiddle (r·g + b)·s, entry r·g + b of the stage table of that stride. With L
+// lanes, lane l of a row takes entry r·g + b + l.
 template <std::size_t L>
 struct column_twiddles {
     using value = std::conditional_t<L == 1, double, lanes>;
     const double* stages;
     double dir;
-    std::size_t q;  // n/4: the table of stride 4·2^k starts at q − (q >> k) and holds q >> (k + 1) entries
+    std::size_t q;  // n/4
     std::size_t g, b;
     CSMRI_INLINE void at(std::size_t r, std::size_t s, value& sin_part, value& cos_part) const {
         const int k = std::countr_zero(s) - 2;
-        const double* sine = stages + (q - (q >> k));
+        const double* sine = stages + stage_table_start(q, k);
         const std::size_t m = r * g + b;
         const std::size_t quarter = q >> (k + 2);  // n/4 in entries of this table
         if constexpr (L == 1) {
             sin_part = dir * sine[m];
-            cos_part = m < quarter ? sine[m + quarter] : -sine[m - quarter];
+            cos_part = cosine_from_sines(sine, quarter, m);
         } else {
             // The lanes lie on one side of n/4: b and the quarter are multiples of LANES.
             load(sin_part, sine + m);
             sin_part = sin_part * dir;
-            if (m < quarter) {
-                load(cos_part, sine + m + quarter);
-            } else {
-                load(cos_part, sine + m - quarter);
-                cos_part = -cos_part;
-            }
+            load_cosines(cos_part, sine, quarter, m, 1);
         }
     }
 };

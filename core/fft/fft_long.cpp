@@ -1,81 +1,141 @@
-// Long lines, transformed where they lie: every butterfly is that of fft_1d, in
-// an order that keeps the work of each sweep within a tile of the second-level
-// cache, and the scratch is the tables and the tiles, never a copy of a line.
+// The plan of long lines and the pass that runs it: every butterfly is that of
+// fft_1d, in an order that keeps the work of each sweep within a tile of the
+// second-level cache. Lines of unit stride, and lines side by side, are
+// transformed where they lie; a line of another stride goes through a copy,
+// as its plan says.
 #include "fft_long.h"
 
 #include <algorithm>
 #include <bit>
-#include <vector>
+#include <memory>
+#include <string>
 
-#include "core.h"
+#include "fft_plan.h"
 #include "machine.h"
 
 using namespace fft_block;
+
+namespace {
+
+// Regions of the scratch start on cache lines.
+constexpr std::size_t LINE_DOUBLES = CACHE_LINE_BYTES / sizeof(double);
+std::size_t whole_lines(std::size_t doubles) { return (doubles + LINE_DOUBLES - 1) / LINE_DOUBLES * LINE_DOUBLES; }
+
+// The imaginary half of a tile lies a cache line past its real half, so that the
+// two parts of a row do not share cache sets.
+constexpr std::size_t TILE_GAP = LINE_DOUBLES;
+
+// Spans of rows of `row_values` values whose block, with that of the next
+// span, stays in the first-level budget, as in the blocked passes.
+std::size_t leaf_for(std::size_t row_values) {
+    std::size_t leaf = 2;
+    while (2 * leaf * row_values * 2 * sizeof(double) <= L1_BUDGET_BYTES) leaf *= 2;
+    return leaf;
+}
+
+}  // namespace
 
 long_line_blocking choose_long_line_blocking() {
     return {std::size_t{1} << 18, L2_BUDGET_BYTES / (2 * sizeof(double)), 4};
 }
 
-long_line_plan plan_long_lines(std::size_t n, std::size_t lines, const long_line_blocking& blocking) {
+long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, const long_line_blocking& blocking) {
     const std::size_t row_values = 4 * lines;
     const std::size_t q = n / 4;
-    // A leaf and its neighbour stay in the first-level budget, as in the blocked passes.
-    std::size_t leaf = 2;
-    while (2 * leaf * row_values * 2 * sizeof(double) <= L1_BUDGET_BYTES) leaf *= 2;
-    long_line_plan p{row_values, 1, q, q, 0, leaf};
+    long_line_plan p{};
+    p.n = n;
+    p.lines = lines;
+    p.copied = copied;
+    p.copy = copied ? 2 * n : 0;
     // One tile, or too short for columns of two rows or more of rows of eight,
     // the least that one line's columns take (their lanes must not straddle n/4).
-    if (n * lines <= blocking.whole || q < 16) return p;
-    // Rows as long as a tile allows, but at most half a quarter.
-    std::size_t row_length = 8;
-    while (2 * row_length * row_values <= blocking.tile && 4 * row_length <= q) row_length *= 2;
-    p.row_length = row_length;
-    p.columns = q / row_length;
-    // One line's columns go four at a time.
-    std::size_t tile_columns = lines == 1 ? 4 : 1;
-    while (2 * tile_columns * p.columns * row_values <= blocking.tile && 2 * tile_columns <= row_length)
-        tile_columns *= 2;
-    p.tile_columns = tile_columns;
-    // The permutation's tile and its partner, real and imaginary parts, in a tile's room.
-    const int index_bits = std::countr_zero(n);
-    int bits = 1;
-    while (bits < blocking.permute_bits && 2 * (bits + 1) <= index_bits &&
-           (std::size_t{4} << (2 * (bits + 1))) * lines <= 2 * blocking.tile)
-        ++bits;
-    p.permute_bits = bits;
+    if (n * lines <= blocking.one_tile_elements || q < 16) {
+        p.one_tile = true;
+        p.column_length = 1;
+        p.row_length = q;
+        p.tile_columns = 1;
+        p.row_tile = {q, row_values, leaf_for(row_values)};
+        p.tile_half = q * row_values;
+        p.table = q;  // twiddles at stride 4: q/2 of ws and of wc
+        p.reversed_rows = q;
+    } else {
+        // Rows as long as a tile allows, but at most half a quarter.
+        std::size_t row_length = 8;
+        while (2 * row_length * row_values <= blocking.tile_values && 4 * row_length <= q) row_length *= 2;
+        p.row_length = row_length;
+        p.column_length = q / row_length;
+        // One line's columns go four at a time, each row of its tile four
+        // neighbours of each quarter.
+        std::size_t tile_columns = lines == 1 ? 4 : 1;
+        while (2 * tile_columns * p.column_length * row_values <= blocking.tile_values &&
+               2 * tile_columns <= row_length)
+            tile_columns *= 2;
+        p.tile_columns = tile_columns;
+        const std::size_t column_values = lines == 1 ? 4 * LANES : row_values;
+        const std::size_t column_tile_values = tile_columns * p.column_length * row_values;
+        p.column_tile = {column_tile_values / column_values, column_values, leaf_for(column_values)};
+        p.row_tile = {row_length, row_values, leaf_for(row_values)};
+        p.tile_half = std::max(column_tile_values, row_length * row_values);
+        p.table = row_length;  // twiddles at stride 4·column_length: row_length/2 of ws and of wc
+        p.stage_sines = stage_table_start(q, std::countr_zero(p.column_length));
+        // The placement's tile and its partner, real and imaginary parts, in a tile's room.
+        const int index_bits = std::countr_zero(n);
+        int bits = 1;
+        while (bits < blocking.permute_bits && 2 * (bits + 1) <= index_bits &&
+               (std::size_t{4} << (2 * (bits + 1))) * lines <= 2 * blocking.tile_values)
+            ++bits;
+        p.permute_bits = bits;
+        const std::size_t ends = std::size_t{1} << bits;
+        p.buffer = 2 * ends * ends * lines;
+        p.reversed_ends = ends;
+        p.reversed_middles = n >> (2 * bits);
+    }
+    p.tile_im = p.tile_half + TILE_GAP;
+    p.tile = p.tile_im + p.tile_half;
     return p;
+}
+
+long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
+                               std::vector<long_pass_plan::group_run> groups) {
+    long_pass_plan plan{n, std::move(ways), std::move(groups), whole_lines(n / 2), 0, 0, 0};
+    for (const long_line_plan& w : plan.ways) plan.stage_sines = std::max(plan.stage_sines, w.stage_sines);
+    std::size_t values = plan.stages_at + whole_lines(plan.stage_sines);
+    std::size_t ints = 0;
+    for (long_line_plan& w : plan.ways) {
+        const auto take = [&](std::size_t count) {
+            const std::size_t at = values;
+            values += whole_lines(count);
+            return at;
+        };
+        w.at.tile = take(w.tile);
+        w.at.table = take(w.table);
+        w.at.buffer = take(w.buffer);
+        w.at.copy = take(w.copy);
+        w.at.reversed = ints;
+        ints += w.reversed_rows + w.reversed_ends + w.reversed_middles;
+    }
+    plan.doubles = values;
+    plan.ints = ints;
+    return plan;
 }
 
 namespace {
 
-// k with its log2(count) low bits reversed, for k < count.
-std::vector<int> reversed_indices(std::size_t count) {
-    std::vector<int> r(count);
-    make_bit_reversal(static_cast<int>(count), r.data());
-    return r;
-}
-
-// What the work of a plan takes, in doubles: the column stages' sines, a tile,
-// the table of one stride, the buffer.
-struct long_line_sizes {
-    std::size_t stages, tile, table, buffer;
-};
-
-// The imaginary half of a tile lies a cache line past its real half, so that the
-// two parts of a row do not share cache sets.
-constexpr std::size_t TILE_GAP = CACHE_LINE_BYTES / sizeof(double);
-
-std::size_t tile_rows_of(const long_line_plan& p) {
-    return p.columns == 1 ? p.row_length : std::max(p.tile_columns * p.columns, p.row_length);
-}
-
-long_line_sizes sizes_of(const long_line_plan& p, std::size_t n) {
-    const std::size_t q = n / 4;
-    const std::size_t tile = 2 * tile_rows_of(p) * p.lanes + TILE_GAP;
-    if (p.columns == 1) return {0, tile, q, 0};  // the whole line's table: q/2 of ws and of wc
-    const std::size_t ends = std::size_t{1} << p.permute_bits;
-    const int column_stages = std::countr_zero(p.columns);
-    return {q - (q >> column_stages), tile, p.row_length, ends * ends * p.lanes};
+// The sine table of n points and the column stages' sines from it, in one
+// stream: each stretch of the table, while it is in the first-level cache,
+// gives the stage tables their entries from it.
+void make_long_line_sines(std::size_t n, double* sine, double* stages, std::size_t stage_sines) {
+    constexpr std::size_t STRETCH = 2048;
+    const std::size_t half = n / 2, q = n / 4;
+    for (std::size_t first = 0; first < half; first += STRETCH) {
+        const std::size_t last = std::min(half, first + STRETCH);
+        make_fft_sines(static_cast<int>(n), sine, static_cast<int>(first), static_cast<int>(last));
+        for (int k = 0; stage_table_start(q, k) < stage_sines; ++k) {
+            const std::size_t stride = std::size_t{4} << k;
+            double* table = stages + stage_table_start(q, k);
+            for (std::size_t m = (first + stride - 1) / stride; m * stride < last; ++m) table[m] = sine[m * stride];
+        }
+    }
 }
 
 // ws and wc at stride `stride`, count of each: twiddle k·stride at k.
@@ -87,104 +147,144 @@ twiddles fill_stride_table(const sine_twiddles& t, std::size_t stride, std::size
     return {table, table + count};
 }
 
-}  // namespace
+// What a way reads besides its lines, built once for the pass.
+struct long_way_work {
+    line_block tile;  // of the row tile's width; the column sweep sets its own
+    twiddles rows;    // of the rows of the second sweep, or of the one tile
+    double* buffer;
+    double* copy;
+    const int* reversed;  // the one tile's rows, or the placement's ends then middles
+};
 
-long_line_work make_long_line_work(int dir, std::size_t n, std::size_t most_lines, const long_line_blocking& blocking) {
-    const std::size_t half = n / 2;
-    long_line_sizes most{0, 0, 0, 0};
-    for (const std::size_t lines : {std::size_t{1}, most_lines}) {
-        const long_line_sizes s = sizes_of(plan_long_lines(n, lines, blocking), n);
-        most = {std::max(most.stages, s.stages), std::max(most.tile, s.tile), std::max(most.table, s.table),
-                std::max(most.buffer, s.buffer)};
+long_way_work make_long_way_work(const long_line_plan& p, const sine_twiddles& t, double* storage, int* indices) {
+    double* const tile = storage + p.at.tile;
+    const line_block block{tile, tile + p.tile_im, p.row_tile.row_values, p.row_tile.row_values};
+    int* const reversed = indices + p.at.reversed;
+    twiddles rows;
+    if (p.one_tile) {
+        rows = fill_stride_table(t, 4, p.n / 8, storage + p.at.table);
+        make_bit_reversal(static_cast<int>(p.reversed_rows), reversed);
+    } else {
+        rows = fill_stride_table(t, 4 * p.column_length, p.row_length / 2, storage + p.at.table);
+        make_bit_reversal(static_cast<int>(p.reversed_ends), reversed);
+        make_bit_reversal(static_cast<int>(p.reversed_middles), reversed + p.reversed_ends);
     }
-    long_line_work w{
-        n,      alloc_scratch(half + most.stages + most.tile + most.table + most.buffer), {}, nullptr, nullptr, nullptr,
-        nullptr};
-    double* const sine = w.storage.get();
-    w.t = {sine, static_cast<double>(dir), n / 4};
-    w.stages = sine + half;
-    w.tile = w.stages + most.stages;
-    w.table = w.tile + most.tile;
-    w.buffer = w.table + most.table;
-    make_fft_sines(static_cast<int>(n), sine);
-    // The sine at stride 4·2^k, one table after another.
-    for (std::size_t at = 0, stride = 4; at < most.stages; stride *= 2)
-        for (std::size_t m = 0; m < half / stride; ++m) w.stages[at++] = sine[m * stride];
-    return w;
+    return {block, rows, storage + p.at.buffer, storage + p.at.copy, reversed};
 }
 
-void fft_long_lines(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t lines,
-                    std::size_t pitch, const long_line_work& work, const long_line_blocking& blocking) {
-    const std::size_t n = work.n;
-    const long_line_plan p = plan_long_lines(n, lines, blocking);
-    const std::size_t q = n / 4;
-    const sine_twiddles& t = work.t;
-    const std::size_t ld = p.lanes;
-    const std::size_t im_at = tile_rows_of(p) * ld + TILE_GAP;
-    const line_block tile{work.tile, work.tile + im_at, ld, ld};
+// One group where it lies, the source read by its first sweep.
+void transform_long_group(int dir, const double* src_re, const double* src_im, double* re, double* im, long_lines_at at,
+                          const long_line_plan& p, const long_way_work& w, const sine_twiddles& t,
+                          const double* stages) {
     const bool scale = dir == -1;
-    const double inverse_n = 1.0 / static_cast<double>(n);
-
-    if (p.columns == 1) {
-        const twiddles whole = fill_stride_table(t, 4, q / 2, work.table);
-        if (lines == 1)
-            gather_quarters(tile, src_re, src_im, n, {0, 1, 0, q}, true, t);
-        else
-            gather_quarter_runs(tile, src_re, src_im, n, pitch, lines, {0, 1, 0, q}, true, t);
-        transform_long_block(tile, q, p.leaf, whole);
-        const std::vector<int> reversed = reversed_indices(q);
-        scatter_reversed_quarters(tile, re, im, n, pitch, lines, reversed.data(), scale, inverse_n);
+    const double inverse_n = 1.0 / static_cast<double>(p.n);
+    const long_line_kernels& k = long_line_kernels_for(p.lines);
+    const std::size_t q = p.n / 4;
+    if (p.one_tile) {
+        k.gather_rows(w.tile, src_re, src_im, at, {0, 1, 0, q}, true, t);
+        transform_long_block(w.tile, p.row_tile, w.rows);
+        scatter_reversed_quarters(w.tile, re, im, at, w.reversed, scale, inverse_n);
         return;
     }
-
     // Columns: the first two stages on the way in, then those within each column.
-    const column_twiddles<1> runs_t{work.stages, t.dir, q, p.row_length, 0};
-    const column_twiddles<LANES> line_t{work.stages, t.dir, q, p.row_length, 0};
+    const line_block columns{w.tile.re, w.tile.im, p.column_tile.row_values, p.column_tile.row_values};
     for (std::size_t b0 = 0; b0 < p.row_length; b0 += p.tile_columns) {
-        const tile_rows at{b0, p.columns, p.row_length, p.tile_columns};
-        if (lines == 1) {
-            // Rows of four neighbours of each quarter: 4·LANES values.
-            const line_block columns{tile.re, tile.im, 4 * LANES, 4 * LANES};
-            gather_line_columns(columns, src_re, src_im, n, at, t);
-            for (std::size_t u = 0; u < p.tile_columns; u += LANES) {
-                const std::size_t first = u / LANES * p.columns * columns.ld;
-                column_twiddles<LANES> column_t = line_t;
-                column_t.b = b0 + u;
-                transform_line_column({tile.re + first, tile.im + first, columns.ld, columns.ld}, p.columns, p.leaf,
-                                      column_t);
-            }
-            scatter_line_columns(columns, re, im, n, at);
-            continue;
-        }
-        gather_quarter_runs(tile, src_re, src_im, n, pitch, lines, at, true, t);
-        for (std::size_t u = 0; u < p.tile_columns; ++u) {
-            const std::size_t first = u * p.columns * ld;
-            column_twiddles<1> column_t = runs_t;
-            column_t.b = b0 + u;
-            transform_runs_column({tile.re + first, tile.im + first, ld, ld}, p.columns, p.leaf, column_t);
-        }
-        scatter_quarter_runs(tile, re, im, n, pitch, lines, at);
+        const tile_rows rows{b0, p.column_length, p.row_length, p.tile_columns};
+        k.gather_columns(columns, src_re, src_im, at, rows, t);
+        k.transform_columns(columns, p.column_length, p.tile_columns, p.column_tile.leaf,
+                            {stages, t.dir, q, p.row_length, b0});
+        k.scatter_columns(columns, re, im, at, rows);
     }
-
-    // Rows: the remaining stages, twiddles at stride 4·columns.
-    const twiddles row_t = fill_stride_table(t, 4 * p.columns, p.row_length / 2, work.table);
-    for (std::size_t a = 0; a < p.columns; ++a) {
-        const tile_rows at{a * p.row_length, 1, 0, p.row_length};
-        if (lines == 1)
-            gather_quarters(tile, re, im, n, at, false, t);
-        else
-            gather_quarter_runs(tile, re, im, n, pitch, lines, at, false, t);
-        transform_long_block(tile, p.row_length, p.leaf, row_t);
-        if (lines == 1)
-            scatter_quarters(tile, re, im, n, at);
-        else
-            scatter_quarter_runs(tile, re, im, n, pitch, lines, at);
+    // Rows: the remaining stages, twiddles at stride 4·column_length.
+    for (std::size_t a = 0; a < p.column_length; ++a) {
+        const tile_rows rows{a * p.row_length, 1, 0, p.row_length};
+        k.gather_rows(w.tile, re, im, at, rows, false, t);
+        transform_long_block(w.tile, p.row_tile, w.rows);
+        k.scatter_rows(w.tile, re, im, at, rows);
     }
-
     // Every row to the place of its reversed index, with the halves exchanged.
-    const int bits = p.permute_bits;
-    const std::vector<int> reversed_ends = reversed_indices(std::size_t{1} << bits);
-    const std::vector<int> reversed_middles = reversed_indices(n >> (2 * bits));
-    permute_long_rows(re, im, n, pitch, lines, bits, reversed_ends.data(), reversed_middles.data(), scale, inverse_n,
-                      work.buffer);
+    permute_long_rows(re, im, at, p.permute_bits, w.reversed, w.reversed + p.reversed_ends, scale, inverse_n, w.buffer);
+}
+
+// A line of another stride, through its copy of unit stride.
+void transform_copied_line(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                           std::size_t stride, const long_line_plan& p, const long_way_work& w, const sine_twiddles& t,
+                           const double* stages) {
+    const std::size_t n = p.n;
+    double* const copy_re = w.copy;
+    double* const copy_im = w.copy + n;
+    for (std::size_t k = 0; k < n; ++k) {
+        copy_re[k] = src_re[k * stride];
+        copy_im[k] = src_im[k * stride];
+    }
+    transform_long_group(dir, copy_re, copy_im, copy_re, copy_im, {n, 1, 1}, p, w, t, stages);
+    for (std::size_t k = 0; k < n; ++k) {
+        re[k * stride] = copy_re[k];
+        im[k * stride] = copy_im[k];
+    }
+}
+
+[[noreturn]] void refuse_long_plan(const std::string& what) { fail("FFT plan not runnable", what.c_str()); }
+
+// What the pass needs of the plan before it touches a value.
+void check_long_pass(const long_pass_plan& plan, std::size_t stride, const centred_lines& lines) {
+    std::size_t covered = 0;
+    for (const long_pass_plan::group_run& g : plan.groups) {
+        if (g.way >= plan.ways.size()) refuse_long_plan("long way " + std::to_string(g.way) + " not planned");
+        covered += g.count * plan.ways[g.way].lines;
+    }
+    if (covered != lines.outer_count * lines.inner_count)
+        refuse_long_plan("long groups of " + std::to_string(covered) + " lines, a pass of " +
+                         std::to_string(lines.outer_count * lines.inner_count));
+    line_starts starts_of{lines};
+    for (const long_pass_plan::group_run& g : plan.groups)
+        for (std::size_t count = 0; count < g.count; ++count) {
+            const std::size_t start = starts_of.next();
+            for (std::size_t l = 1; l < plan.ways[g.way].lines; ++l)
+                if (starts_of.next() != start + l) refuse_long_plan("long runs of lines not side by side");
+        }
+    for (const long_line_plan& w : plan.ways) {
+        const bool shape = w.n == plan.n && w.n >= LONG_LINE_FLOOR && is_fft_length(static_cast<long long>(w.n)) &&
+                           (w.lines == 1 || (w.lines % LANES == 0 && !w.copied));
+        const bool fits = w.at.tile + w.tile <= plan.doubles && w.at.table + w.table <= plan.doubles &&
+                          w.at.buffer + w.buffer <= plan.doubles && w.at.copy + w.copy <= plan.doubles &&
+                          w.stage_sines <= plan.stage_sines && plan.stages_at >= plan.n / 2 &&
+                          plan.stages_at + plan.stage_sines <= plan.doubles &&
+                          w.at.reversed + w.reversed_rows + w.reversed_ends + w.reversed_middles <= plan.ints;
+        if (!shape || !fits)
+            refuse_long_plan("long way of " + std::to_string(w.lines) + " lines of " + std::to_string(w.n));
+        if (w.lines == 1 && !w.copied && stride != 1)
+            refuse_long_plan("a line of stride " + std::to_string(stride) + " not copied");
+    }
+}
+
+}  // namespace
+
+void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t stride,
+                   const centred_lines& lines, const long_pass_plan& plan) {
+    check_long_pass(plan, stride, lines);
+    const std::size_t n = plan.n;
+    const std::unique_ptr<double[]> storage = alloc_scratch(plan.doubles);
+    std::vector<int> indices(plan.ints);
+    double* const sine = storage.get();
+    double* const stages = sine + plan.stages_at;
+    make_long_line_sines(n, sine, stages, plan.stage_sines);
+    const sine_twiddles t{sine, static_cast<double>(dir), n / 4};
+    std::vector<long_way_work> work;
+    for (const long_line_plan& w : plan.ways) work.push_back(make_long_way_work(w, t, storage.get(), indices.data()));
+
+    line_starts starts_of{lines};
+    for (const long_pass_plan::group_run& g : plan.groups) {
+        const long_line_plan& p = plan.ways[g.way];
+        for (std::size_t count = 0; count < g.count; ++count) {
+            const std::size_t start = starts_of.next();
+            for (std::size_t l = 1; l < p.lines; ++l) starts_of.next();
+            if (p.copied)
+                transform_copied_line(dir, src_re + start, src_im + start, re + start, im + start, stride, p,
+                                      work[g.way], t, stages);
+            else
+                transform_long_group(dir, src_re + start, src_im + start, re + start, im + start, {n, stride, p.lines},
+                                     p, work[g.way], t, stages);
+        }
+    }
 }

@@ -1,66 +1,101 @@
 // Long lines: one line, or a few lines side by side, too long for a block of
-// them to stay in the caches. They are transformed where they lie, in three
-// sweeps over tiles that do: the first two stages and the next log2 `columns`,
-// the remaining ones, and the bit-reversal placement with the exchange of halves
-// and the scaling; a line short enough for one tile goes through it in one sweep.
+// them to stay in the caches. Here are their plan (how a group of such lines is
+// cut into tiles, and the scratch it takes), the pass that runs a plan of them,
+// and the kernels of their tiles. A group is transformed where it lies, in
+// three sweeps over tiles that stay in the second-level cache: the first two
+// stages with the stages within columns, the stages within rows, and the
+// bit-reversal placement with the exchange of halves and the scaling; a group
+// small enough for one tile goes through it in one sweep.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <vector>
 
+#include "core.h"
 #include "fft_block.h"
+
+// The shortest line the long way takes. Its first sweep forms the twiddles 2i,
+// 2i + 2, 2i + 4, 2i + 6 of four neighbours in one vector, which lies on one
+// side of n/4 only from n/4 = 8 on.
+constexpr std::size_t LONG_LINE_FLOOR = 32;
 
 // How a long-line transform cuts its work; only the speed depends on it, so the
 // tests can send short lines down every way that long ones take.
 struct long_line_blocking {
-    std::size_t whole;  // lines of at most this many elements in all go through one tile, in one sweep
-    std::size_t tile;   // else most elements (real and imaginary parts) a tile holds
-    int permute_bits;   // most bits of each end of an index that a tile of the last sweep spans
+    std::size_t one_tile_elements;  // groups of at most this many elements in all go through one tile, in one sweep
+    std::size_t tile_values;        // else the most values (real and imaginary parts) a tile holds
+    int permute_bits;               // the most bits of each end of an index that a tile of the last sweep spans
 };
 
-// The default: lines of up to 2^18 elements in one tile (measured faster than
+// The default: groups of up to 2^18 elements in one tile (measured faster than
 // three sweeps up to there, and slower past it), else tiles of the second-level
-// budget, permutation tiles of 16 × 16 rows.
+// budget, placement tiles of 16 × 16 rows.
 long_line_blocking choose_long_line_blocking();
 
-// After the first two stages, every line is four independent quarters of n/4
-// rows; the tiles hold rows of `lanes` values: the four quarters of each line.
-// A quarter's row i = a·row_length + b is row a of column b: the first sweep
-// does the stages within columns, `tile_columns` columns at a time, and the
-// second the stages within the row_length rows of each a.
+// A sweep's tile: rows of `row_values` values; spans of at most `leaf` rows do
+// their last stages in one go.
+struct tile_shape {
+    std::size_t rows, row_values, leaf;
+};
+
+// After the first two stages every line is four independent quarters of q = n/4
+// rows, and a tile row holds element i of the four quarters of each line side
+// by side (4 · lines values). In three sweeps, quarter row i = a·row_length + b
+// is row a of column b: the first sweep does the stages within columns,
+// `tile_columns` columns at a time, the second those within the row_length
+// rows of each a, the third places every row.
 struct long_line_plan {
-    std::size_t lanes;    // 4 × lines
-    std::size_t columns;  // rows of a column (1: the whole line in one tile, one sweep)
-    std::size_t row_length;
-    std::size_t tile_columns;
-    int permute_bits;  // the last sweep's tiles: 2^bits × 2^bits rows
-    std::size_t leaf;  // spans of at most this many rows do their last stages in one go
+    std::size_t n;              // points of a line, a power of two, at least LONG_LINE_FLOOR
+    std::size_t lines;          // side by side: 1, or a multiple of LANES
+    bool copied;                // a line not of unit stride: copied to a line of unit stride and back
+    bool one_tile;              // one sweep, else three
+    std::size_t column_length;  // rows of a column
+    std::size_t row_length;     // rows of a row: q in one tile
+    std::size_t tile_columns;   // columns that a tile of the first sweep holds
+    int permute_bits;           // the last sweep's tiles: 2^bits × 2^bits rows and their partners
+    tile_shape column_tile;     // of the first sweep: one line's rows hold four neighbours of each quarter
+    tile_shape row_tile;        // of the second sweep, or of the one tile
+    // Its scratch, in doubles but for the index tables, in ints; each way of a
+    // pass has its own, where the pass places it (at).
+    std::size_t stage_sines;                // the column stages' sines it reads: a prefix of the pass's table
+    std::size_t tile_half;                  // values of each part of a tile
+    std::size_t tile_im;                    // where the tile's imaginary part starts: a gap after its real part
+    std::size_t tile, table, buffer, copy;  // the tile; the twiddles of its rows; the placement's buffer; the copy
+    std::size_t reversed_rows, reversed_ends, reversed_middles;  // ints: the one tile's, or the placement's, indices
+    struct offsets {
+        std::size_t tile, table, buffer, copy, reversed;
+    } at;
 };
 
-// lines: 1 (one line of unit stride) or a multiple of LANES; n a power of two, at least 16.
-long_line_plan plan_long_lines(std::size_t n, std::size_t lines, const long_line_blocking& blocking);
+// The plan of a group of `lines` lines of n points (lines 1 when copied).
+long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, const long_line_blocking& blocking);
 
-// The working storage of a pass of long lines of n points, taken once for all
-// its lines, in one allocation (so that the allocator keeps it for the next
-// pass rather than give it back): the sine table, from which every twiddle is
-// formed (no cosine or bit-reversal table), the sine at the strides of the
-// column stages, and the tiles and the buffer for groups of up to `most_lines` lines.
-struct long_line_work {
+// A pass of long lines: its distinct ways, each with its scratch, and the
+// groups in the order of the pass's lines, `count` groups of one way in a row.
+// The pass takes one allocation of doubles (the sine table of n/2 from which
+// every twiddle is formed, the column stages' sines, then every way's scratch)
+// and one of ints.
+struct long_pass_plan {
+    struct group_run {
+        std::size_t way, count;
+    };
     std::size_t n;
-    std::unique_ptr<double[]> storage;
-    fft_block::sine_twiddles t;
-    double* stages;  // the sine at strides 4, 8, … (see column_twiddles)
-    double* tile;    // the largest tile: real parts, a cache line, imaginary parts
-    double* table;   // ws and wc at one stride: of the rows, or of a whole line in one tile
-    double* buffer;  // the last sweep's tiles
+    std::vector<long_line_plan> ways;
+    std::vector<group_run> groups;
+    std::size_t stages_at;    // where the column stages' sines start, after the sine table's n/2
+    std::size_t stage_sines;  // the longest prefix any way reads
+    std::size_t doubles, ints;
 };
-long_line_work make_long_line_work(int dir, std::size_t n, std::size_t most_lines, const long_line_blocking& blocking);
 
-// The centred transform of `lines` lines of n points: element k of line l at
-// k·pitch + l from the given starts (pitch 1 for one line), read from the
-// source and written in place of (re, im); the source may be (re, im) itself.
-void fft_long_lines(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t lines,
-                    std::size_t pitch, const long_line_work& work, const long_line_blocking& blocking);
+// The pass's plan of the given ways and groups, each way's scratch placed.
+long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
+                               std::vector<long_pass_plan::group_run> groups);
+
+// The pass over its lines (starts as centred_lines gives them, `stride` apart
+// along a line), read from the source and written in place of (re, im); the
+// source may be (re, im) itself.
+void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t stride,
+                   const centred_lines& lines, const long_pass_plan& plan);
 
 namespace fft_block {
 
@@ -108,47 +143,52 @@ CSMRI_INLINE void transpose_rows(four_rows& v) {
     transpose4(v.i0, v.i1, v.i2, v.i3);
 }
 
-// Rows first + a·a_step + u (a < rows_a, u < count) of a long line in a tile.
+// A group of long lines where it lies: element k of line l at k·pitch + l.
+struct long_lines_at {
+    std::size_t n, pitch, lines;
+};
+
+// Quarter rows first + a·a_step + u (a < rows_a, u < count) of a group, in a tile.
 struct tile_rows {
     std::size_t first, rows_a, a_step, count;
 };
 
-// Of one line, the columns of the first sweep: element i of each quarter with
-// its three neighbours i + 1 … i + 3 side by side, row (u/4·rows_a + a) of the
-// tile, the halves exchanged and the first two stages done on the way in.
-void gather_line_columns(line_block tile, const double* re, const double* im, std::size_t n, tile_rows rows,
-                         const sine_twiddles& t);
-void scatter_line_columns(line_block tile, double* re, double* im, std::size_t n, tile_rows rows);
-// Of one line, the four quarters' element i side by side, row (u·rows_a + a):
-// the rows of the second sweep, or (with the first pair) a whole line in one tile.
-void gather_quarters(line_block tile, const double* re, const double* im, std::size_t n, tile_rows rows,
-                     bool first_pair, const sine_twiddles& t);
-void scatter_quarters(line_block tile, double* re, double* im, std::size_t n, tile_rows rows);
-// Of lines side by side (pitch apart, a multiple of LANES of them), the four
-// quarters' rows side by side, row (u·rows_a + a).
-void gather_quarter_runs(line_block tile, const double* re, const double* im, std::size_t n, std::size_t pitch,
-                         std::size_t lines, tile_rows rows, bool first_pair, const sine_twiddles& t);
-void scatter_quarter_runs(line_block tile, double* re, double* im, std::size_t n, std::size_t pitch, std::size_t lines,
-                          tile_rows rows);
+// The column stages' twiddles of a tile: the stage sines, dir, q = n/4, the
+// row length (columns are rows that far apart) and the tile's first column.
+struct column_stages {
+    const double* sines;
+    double dir;
+    std::size_t q, row_length, first_column;
+};
 
-// The stages of a column (first stage at twiddle stride 4): of one line, four
-// lanes of neighbours per quarter with a twiddle each; of lines side by side,
-// one twiddle per row.
-void transform_line_column(line_block b, std::size_t n, std::size_t leaf, const column_twiddles<LANES>& t);
-void transform_runs_column(line_block b, std::size_t n, std::size_t leaf, const column_twiddles<1>& t);
-// The stages of a tile's n rows, twiddle stride 1 in the table given.
-void transform_long_block(line_block b, std::size_t n, std::size_t leaf, const twiddles& t);
+// The tiles' gathers, transforms and scatters of one layout, chosen once for a
+// way: of one line, or of lines side by side. A gather `entering` reads the line
+// as it enters the transform: its halves exchanged and its first two stages
+// done on the way in; else it reads the rows as the earlier sweep left them.
+struct long_line_kernels {
+    void (*gather_columns)(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
+                           const sine_twiddles& t);
+    void (*transform_columns)(line_block tile, std::size_t column_length, std::size_t columns, std::size_t leaf,
+                              const column_stages& stages);
+    void (*scatter_columns)(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows);
+    void (*gather_rows)(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
+                        bool entering, const sine_twiddles& t);
+    void (*scatter_rows)(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows);
+};
+const long_line_kernels& long_line_kernels_for(std::size_t lines);
 
-// A whole line in one tile (q = n/4 rows) to its place, element m from the row
-// and quarter that bit reversal and the exchange of halves name, scaled when asked.
-void scatter_reversed_quarters(line_block tile, double* re, double* im, std::size_t n, std::size_t pitch,
-                               std::size_t lines, const int* reversed_rows, bool scale, double inverse_n);
+// The stages of a tile's rows, twiddle stride 1 in the table given.
+void transform_long_block(line_block tile, tile_shape shape, const twiddles& t);
+
+// A whole group in one tile (q rows) to its place, element m from the row and
+// quarter that bit reversal and the exchange of halves name, scaled when asked.
+void scatter_reversed_quarters(line_block tile, double* re, double* im, long_lines_at at, const int* reversed_rows,
+                               bool scale, double inverse_n);
 
 // The last sweep, in place: row m of the n rows (of `lines` values, pitch apart)
 // takes row reverse(m) xor 1, scaled when asked; tiles of 2^bits × 2^bits rows
-// and their partners, through the buffer of 4^bits × lines values, real and imaginary.
-void permute_long_rows(double* re, double* im, std::size_t n, std::size_t pitch, std::size_t lines, int bits,
-                       const int* reversed_ends, const int* reversed_middles, bool scale, double inverse_n,
-                       double* buffer);
+// and their partners, through the buffer of 2 · 4^bits · lines values.
+void permute_long_rows(double* re, double* im, long_lines_at at, int bits, const int* reversed_ends,
+                       const int* reversed_middles, bool scale, double inverse_n, double* buffer);
 
 }  // namespace fft_block

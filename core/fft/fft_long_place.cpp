@@ -26,9 +26,9 @@ constexpr std::size_t QUARTER_OF[4] = {0, 2, 1, 3};
 }  // namespace
 
 CSMRI_CLONES("avx2", "default")
-void scatter_reversed_quarters(line_block tile, double* re, double* im, std::size_t n, std::size_t pitch,
-                               std::size_t lines, const int* reversed_rows, bool scale, double inverse_n) {
-    const std::size_t q = n / 4;
+void scatter_reversed_quarters(line_block tile, double* re, double* im, long_lines_at at, const int* reversed_rows,
+                               bool scale, double inverse_n) {
+    const std::size_t q = at.n / 4, pitch = at.pitch, lines = at.lines;
     for (std::size_t k = 0; k < q; ++k) {
         const std::size_t row = static_cast<std::size_t>(reversed_rows[k] ^ 1) * tile.ld;
         if (lines == 1) {
@@ -150,9 +150,9 @@ CSMRI_INLINE void place_tile(const long_rows& r, std::size_t x, const tile_view&
 }  // namespace
 
 CSMRI_CLONES("avx2", "default")
-void permute_long_rows(double* re, double* im, std::size_t n, std::size_t pitch, std::size_t lines, int bits,
-                       const int* reversed_ends, const int* reversed_middles, bool scale, double inverse_n,
-                       double* buffer) {
+void permute_long_rows(double* re, double* im, long_lines_at at, int bits, const int* reversed_ends,
+                       const int* reversed_middles, bool scale, double inverse_n, double* buffer) {
+    const std::size_t n = at.n, pitch = at.pitch, lines = at.lines;
     const std::size_t ends = std::size_t{1} << bits;
     const long_rows r{re, im, pitch, lines, ends, bits, std::countr_zero(n) - bits, reversed_ends};
     const std::size_t middles = n >> (2 * bits);

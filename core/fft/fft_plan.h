@@ -1,6 +1,8 @@
-// How the centred passes group their lines and which way each group goes: shown
-// to the tests, so that small inputs can be sent down every path that large
-// ones take, and each case can check the path it takes.
+// The plan of a centred pass: which way it goes, how it groups its lines and
+// what scratch each group takes. The plan holds every choice and every size and
+// the pass does what it says; it is shown to the tests, so that small inputs
+// can be sent down every path that large ones take, and each case can check
+// the path it takes.
 #pragma once
 
 #include <array>
@@ -30,9 +32,10 @@ constexpr std::size_t COLUMN_BLOCK = 64;
 struct fft_blocking {
     std::size_t width;  // lines transformed together, a multiple of LANES
     std::size_t leaf;   // sub-transforms of at most this many elements run their last stages in one go
-    // Lines at least this long, in a pass of fewer lines than a block or whose
-    // block would take more than long_block_bytes of scratch, are long lines
-    // (fft_long.h), transformed where they lie with tiles cut as given.
+    // Lines at least this long (and at least LONG_LINE_FLOOR), in a pass of
+    // fewer lines than a block or whose block would take more than
+    // long_block_bytes of scratch, are long lines (fft_long.h), transformed
+    // where they lie with tiles cut as given.
     std::size_t long_length = LONG_LINE_LENGTH;
     long_line_blocking long_lines = choose_long_line_blocking();
     std::size_t long_block_bytes = LONG_BLOCK_BYTES;
@@ -41,14 +44,11 @@ struct fft_blocking {
 // The grouping a pass uses, for lines of unit stride (rows) or not (columns).
 fft_blocking choose_fft_blocking(bool unit_stride);
 
-// The ways a block of lines goes through the pass.
+// The ways a block of lines goes through a blocked pass.
 enum class fft_path {
     rows,          // lines of unit stride, at least 8 long: read and written four lines by four elements
     runs,          // lines whose starts are neighbours: element k of every line is one run of the block's width
     lane_by_lane,  // any other lines
-    long_line,     // one long line: of unit stride where it lies, else through a copy
-    long_runs,     // long lines whose starts are neighbours, `width` of them side by side
-    points,        // lines of one point, which the transform keeps (the inverse divides them by 1)
 };
 
 // Blocks in a row that take the same way.
@@ -61,20 +61,45 @@ struct fft_blocks {
     bool unrolled;       // rows through the kernel compiled for ROW_BLOCK lines
 };
 
-// A pass in order: its blocks, then `left` lines transformed one by one.
-struct fft_pass_plan {
-    std::vector<fft_blocks> blocks;
-    std::size_t left;
+// The way a pass goes as a whole.
+enum class fft_pass_way {
+    points,      // lines of one point, which the transform keeps (the inverse divides them by 1)
+    blocks,      // blocks of lines through a block of scratch, then lines one by one
+    long_lines,  // long lines, in tiles where they lie (fft_long.h)
 };
 
-// The plan of the pass over lines of n points with the given grouping; the
-// pass follows it.
+struct fft_pass_plan {
+    fft_pass_way way;
+    std::size_t n;                   // points of a line
+    std::vector<fft_blocks> blocks;  // blocks: in order, then `left` lines one by one
+    std::size_t left;
+    std::size_t leaf;           // blocks: spans of at most this many points run their last stages in one go
+    long_pass_plan long_lines;  // long lines
+};
+
+// The plan of the pass over lines of n points with the given grouping.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking);
 
-// fft_centred_pass from a source with a given grouping (the source may be re and im).
+// The pass that a plan gives, and nothing else: a plan that does not cover the
+// pass's lines, or that it cannot run, is refused (fail) before any value changes.
+void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t stride,
+                  const centred_lines& lines, const fft_pass_plan& plan);
+
+// fft_centred_pass from a source with a given grouping (the source may be re and im): its plan, run.
 void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,
                       std::size_t stride, const centred_lines& lines, const fft_blocking& blocking);
 
 // The two passes of fft_2d_centred, rows first.
 std::array<centred_pass, 2> fft_2d_passes(int width, int height);
+
+// The starts of a pass's lines in order, inner index fastest.
+struct line_starts {
+    const centred_lines& lines;
+    std::size_t outer = 0, inner = 0;
+    std::size_t next() {
+        const std::size_t start = outer * lines.outer_step + inner * lines.inner_step;
+        if (++inner == lines.inner_count) inner = 0, ++outer;
+        return start;
+    }
+};

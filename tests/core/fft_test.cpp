@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "core.h"
@@ -89,41 +90,47 @@ std::vector<double> ramp(std::size_t n, double scale) {
     return v;
 }
 
-// A pass's plan in words: each run of blocks as "<way> <width>", "×<count>" when
-// more than one, and in brackets "unrolled" for the kernel compiled for its
-// width, "k in" and "k out" for the k stages that the gather does on the way in
-// and the scatter on the way out; then the lines left. Long lines are "long
-// line" (one) or "long runs <width>" (side by side).
-// A long-line plan in words: "one tile", or "<columns> × <row length> by <tile
-// columns>, placed <T> × <T>" for its three sweeps.
-std::string long_plan_text(std::size_t n, std::size_t lines, const long_line_blocking& blocking) {
-    const long_line_plan p = plan_long_lines(n, lines, blocking);
-    if (p.columns == 1) return "one tile";
+// A pass's plan in words. Blocks: each run of blocks as "<way> <width>",
+// "×<count>" when more than one, and in brackets "unrolled" for the kernel
+// compiled for its width, "k in" and "k out" for the k stages that the gather
+// does on the way in and the scatter on the way out; then the lines left.
+// Lines of one point: "points <lines>". Long lines: each run of groups as
+// "long line" (one) or "long runs <width>" (side by side), "×<count>", and in
+// brackets "copied" for a line transformed in a copy, then "one tile" or
+// "<column length> × <row length> by <tile columns>, placed <T> × <T>" for its
+// three sweeps.
+std::string long_way_text(const long_line_plan& p) {
+    std::string text = p.copied ? "copied, " : "";
+    if (p.one_tile) return text + "one tile";
     const std::string ends = std::to_string(1 << p.permute_bits);
-    return std::to_string(p.columns) + " × " + std::to_string(p.row_length) + " by " + std::to_string(p.tile_columns) +
-           ", placed " + ends + " × " + ends;
+    return text + std::to_string(p.column_length) + " × " + std::to_string(p.row_length) + " by " +
+           std::to_string(p.tile_columns) + ", placed " + ends + " × " + ends;
 }
 
-std::string plan_text(const fft_pass_plan& plan, std::size_t n = 0, const long_line_blocking& long_blocking = {}) {
-    static const char* const ways[] = {"rows", "runs", "lanes", "long line", "long runs", "points"};
+std::string plan_text(const fft_pass_plan& plan, const centred_lines& lines) {
+    static const char* const ways[] = {"rows", "runs", "lanes"};
     static const char* const gathered[] = {"", "1 in", "2 in"};
     static const char* const scattered[] = {"", "1 out", "2 out"};
     std::vector<std::string> parts;
+    if (plan.way == fft_pass_way::points)
+        parts.push_back("points " + std::to_string(lines.outer_count * lines.inner_count));
     for (const fft_blocks& b : plan.blocks) {
-        std::string part = ways[static_cast<int>(b.path)];
-        if (b.path != fft_path::long_line) part.append(" ").append(std::to_string(b.width));
+        std::string part = std::string(ways[static_cast<int>(b.path)]) + " " + std::to_string(b.width);
         if (b.count > 1) part.append(" ×").append(std::to_string(b.count));
         std::vector<std::string> notes;
-        const bool is_long = b.path == fft_path::long_line || b.path == fft_path::long_runs;
-        for (const char* note :
-             {b.unrolled ? "unrolled" : "", is_long ? "" : gathered[b.gather_stages], scattered[b.scatter_stages]})
+        for (const char* note : {b.unrolled ? "unrolled" : "", gathered[b.gather_stages], scattered[b.scatter_stages]})
             if (*note != '\0') notes.emplace_back(note);
         for (std::size_t k = 0; k < notes.size(); ++k) part.append(k == 0 ? " (" : ", ").append(notes[k]);
         if (!notes.empty()) part.append(")");
-        if (is_long && n != 0) part.append(" (").append(long_plan_text(n, b.width, long_blocking)).append(")");
         parts.push_back(part);
     }
     if (plan.left > 0) parts.push_back(std::to_string(plan.left).append(" left"));
+    for (const long_pass_plan::group_run& g : plan.long_lines.groups) {
+        const long_line_plan& w = plan.long_lines.ways[g.way];
+        std::string part = w.lines == 1 ? "long line" : "long runs " + std::to_string(w.lines);
+        if (g.count > 1) part.append(" ×").append(std::to_string(g.count));
+        parts.push_back(part + " (" + long_way_text(w) + ")");
+    }
     std::string text;
     for (std::size_t k = 0; k < parts.size(); ++k) text.append(k == 0 ? "" : ", ").append(parts[k]);
     return text;
@@ -136,8 +143,48 @@ std::array<std::string, N> pass_texts(const std::array<centred_pass, N>& passes)
     for (std::size_t p = 0; p < N; ++p)
         texts[p] = plan_text(plan_fft_pass(static_cast<std::size_t>(passes[p].length), passes[p].stride,
                                            passes[p].lines, choose_fft_blocking(passes[p].stride == 1)),
-                             static_cast<std::size_t>(passes[p].length), choose_long_line_blocking());
+                             passes[p].lines);
     return texts;
+}
+
+// Every region of a long pass's scratch lies within it and apart from the
+// others, and each way's tile holds what either of its sweeps puts there.
+void expect_long_scratch_apart(const long_pass_plan& plan) {
+    struct region {
+        std::size_t at, size;
+    };
+    std::vector<region> doubles = {{0, plan.n / 2}, {plan.stages_at, plan.stage_sines}}, ints;
+    for (const long_line_plan& w : plan.ways) {
+        for (const region r : {region{w.at.tile, w.tile}, region{w.at.table, w.table}, region{w.at.buffer, w.buffer},
+                               region{w.at.copy, w.copy}})
+            doubles.push_back(r);
+        ints.push_back({w.at.reversed, w.reversed_rows + w.reversed_ends + w.reversed_middles});
+        // What the kernels' row loops reach: row_length rows of four values a
+        // line, and in three sweeps tile_columns columns of column_length such rows.
+        EXPECT_GE(w.tile_half, w.row_length * 4 * w.lines);
+        if (!w.one_tile) {
+            EXPECT_GE(w.tile_half, w.tile_columns * w.column_length * 4 * w.lines);
+        }
+        EXPECT_GE(w.tile_im, w.tile_half);
+        EXPECT_GE(w.tile, w.tile_im + w.tile_half);
+        EXPECT_LE(w.stage_sines, plan.stage_sines);
+    }
+    for (const auto& [list, total] : {std::pair{&doubles, plan.doubles}, std::pair{&ints, plan.ints}})
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const region a = (*list)[i];
+            EXPECT_LE(a.at + a.size, total) << "region " << i;
+            for (std::size_t j = 0; j < i; ++j) {
+                const region b = (*list)[j];
+                if (a.size != 0 && b.size != 0) {
+                    EXPECT_TRUE(a.at + a.size <= b.at || b.at + b.size <= a.at) << i << ", " << j;
+                }
+            }
+        }
+}
+
+// Bit patterns, so that a zero's sign and a NaN's payload count.
+bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 TEST(FftTables, LengthEightAsWrittenOut) {
@@ -290,13 +337,15 @@ struct pass_case {
     const char* plan;
 };
 
-// The pass as planned (its plan in words), in place and from a source into other
-// arrays whose places on no line keep what they held, against the plain loop.
+// The pass as planned (its plan in words, and a long pass's scratch apart), in
+// place and from a source into other arrays whose places on no line keep what
+// they held, against the plain loop, bit for bit. Some of the imaginary parts
+// are zeros of either sign.
 void expect_pass_equals_plain(const pass_case& c) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(plan_text(plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking),
-                        static_cast<std::size_t>(c.length), c.blocking.long_lines),
-              c.plan);
+    const fft_pass_plan plan = plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking);
+    EXPECT_EQ(plan_text(plan, c.lines), c.plan);
+    if (plan.way == fft_pass_way::long_lines) expect_long_scratch_apart(plan.long_lines);
     std::size_t extent = 0;
     for (std::size_t o = 0; o < c.lines.outer_count; ++o)
         for (std::size_t i = 0; i < c.lines.inner_count; ++i)
@@ -309,6 +358,7 @@ void expect_pass_equals_plain(const pass_case& c) {
                 on_line[o * c.lines.outer_step + i * c.lines.inner_step + static_cast<std::size_t>(k) * c.stride] =
                     true;
     std::vector<double> re = ramp(extent, 0.29), im = ramp(extent, 0.61);
+    for (std::size_t p = 0; p < extent; p += 5) im[p] = p % 10 == 0 ? 0.0 : -0.0;
     std::vector<double> pre = re, pim = im;
     for (int dir : {+1, -1, +1}) {
         // The same pass from a source into other arrays, whose places on no line keep what they held.
@@ -318,12 +368,15 @@ void expect_pass_equals_plain(const pass_case& c) {
                          c.blocking);
         fft_centred_pass(dir, re.data(), im.data(), re.data(), im.data(), c.length, c.stride, c.lines, c.blocking);
         plain_centred_pass(dir, pre.data(), pim.data(), c.length, c.stride, c.lines);
-        ASSERT_EQ(re, pre) << "dir " << dir;
-        ASSERT_EQ(im, pim) << "dir " << dir;
+        ASSERT_TRUE(same_bits(re, pre)) << "dir " << dir;
+        ASSERT_TRUE(same_bits(im, pim)) << "dir " << dir;
+        std::vector<double> expected_re(extent), expected_im(extent);
         for (std::size_t p = 0; p < extent; ++p) {
-            ASSERT_EQ(out_re[p], on_line[p] ? pre[p] : -7.0) << "dir " << dir << ", from a source, at " << p;
-            ASSERT_EQ(out_im[p], on_line[p] ? pim[p] : 9.0) << "dir " << dir << ", from a source, at " << p;
+            expected_re[p] = on_line[p] ? pre[p] : -7.0;
+            expected_im[p] = on_line[p] ? pim[p] : 9.0;
         }
+        ASSERT_TRUE(same_bits(out_re, expected_re)) << "dir " << dir << ", from a source";
+        ASSERT_TRUE(same_bits(out_im, expected_im)) << "dir " << dir << ", from a source";
     }
 }
 
@@ -354,13 +407,15 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
 }
 
 // Long lines, sent down every way by small tiles: one tile, or three sweeps
-// (columns and their tiles, rows, the placement in tiles of 2 × 2 up to 8 × 8
-// rows, with an odd and an even count of index bits); one line of unit stride
-// where it lies, lines side by side (their pitch wider than their count, and in
-// two slices), lines of another stride through a copy, several of each kind in
-// one pass; and a line too short to count as long. Passes of as many lines as a
-// block take the long way too when the block would be too large, but for lines
-// whose elements lie a page or more apart.
+// (columns and their tiles, columns longer than their leaf, rows, the placement
+// in tiles of 2 × 2 up to 8 × 8 rows, with an odd and an even count of index
+// bits); one line of unit stride where it lies, lines side by side (their pitch
+// wider than their count, in one tile and in three sweeps, and in two slices),
+// lines of another stride through a copy, several ways in one pass (groups of
+// 8 in three sweeps, then of 4 in one tile, whose tile is the larger); the
+// shortest lines the long way takes, and lines too short to count as long.
+// Passes of as many lines as a block take the long way too when the block
+// would be too large, but for lines whose elements lie a page or more apart.
 TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
     const pass_case cases[] = {
         {"one line in one tile", 64, 1, {1, 0, 1, 0}, {8, 4, 16, {64, 64, 4}}, "long line (one tile)"},
@@ -382,13 +437,36 @@ TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
          {1, 0, 1, 0},
          {8, 4, 16, {256, 256, 3}},
          "long line (4 × 64 by 16, placed 8 × 8)"},
-        {"lines side by side in one tile", 16, 4, {4, 1, 1, 0}, {16, 2, 16, {64, 64, 4}}, "long runs 4 (one tile)"},
+        {"one line, columns longer than their leaf",
+         32768,
+         1,
+         {1, 0, 1, 0},
+         {8, 4, 16, {64, 64, 2}},
+         "long line (512 × 16 by 4, placed 4 × 4)"},
+        {"one line of the shortest", 32, 1, {1, 0, 1, 0}, {8, 4, 16, {64, 64, 4}}, "long line (one tile)"},
+        {"rows of the shortest", 32, 1, {3, 32, 1, 0}, {8, 4, 16, {64, 64, 4}}, "long line ×3 (one tile)"},
+        {"one line too short to be long", 16, 1, {1, 0, 1, 0}, {8, 4, 16, {64, 64, 4}}, "1 left"},
+        {"rows too short to be long", 16, 1, {3, 16, 1, 0}, {8, 4, 16, {64, 64, 4}}, "3 left"},
+        {"too short for the blocking", 64, 1, {1, 0, 1, 0}, {8, 4, 128, {32, 64, 2}}, "1 left"},
+        {"lines side by side in one tile", 32, 4, {4, 1, 1, 0}, {16, 2, 16, {128, 64, 4}}, "long runs 4 (one tile)"},
+        {"lines side by side in one tile, pitch wider than their count",
+         64,
+         12,
+         {8, 1, 1, 0},
+         {16, 2, 16, {512, 64, 1}},
+         "long runs 8 (one tile)"},
         {"lines side by side in three sweeps",
          128,
          4,
          {4, 1, 1, 0},
          {16, 2, 16, {64, 128, 2}},
          "long runs 4 (4 × 8 by 2, placed 4 × 4)"},
+        {"lines side by side, columns longer than their leaf",
+         2048,
+         4,
+         {4, 1, 1, 0},
+         {16, 2, 16, {64, 128, 2}},
+         "long runs 4 (64 × 8 by 1, placed 4 × 4)"},
         {"lines side by side, pitch wider than their count",
          64,
          12,
@@ -401,25 +479,38 @@ TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
          {2, 1000, 4, 1},
          {16, 2, 16, {32, 64, 2}},
          "long runs 4 ×2 (2 × 8 by 2, placed 2 × 2)"},
+        {"groups of 8 in three sweeps, then of 4 in one tile",
+         128,
+         12,
+         {12, 1, 1, 0},
+         {8, 4, 16, {512, 64, 2}, 8192},
+         "long runs 8 (4 × 8 by 1, placed 2 × 2), long runs 4 (one tile)"},
         {"lines of stride 2 through a copy",
          64,
          2,
          {2, 1, 1, 0},
          {16, 2, 16, {32, 64, 2}},
-         "long line ×2 (2 × 8 by 8, placed 4 × 4)"},
+         "long line ×2 (copied, 2 × 8 by 8, placed 4 × 4)"},
         {"four side by side and two through a copy",
          64,
          6,
          {6, 1, 1, 0},
          {16, 2, 16, {32, 64, 2}},
-         "long runs 4 (2 × 8 by 2, placed 2 × 2), long line ×2 (2 × 8 by 8, placed 4 × 4)"},
+         "long runs 4 (2 × 8 by 2, placed 2 × 2), long line ×2 (copied, 2 × 8 by 8, placed 4 × 4)"},
+        {"the two ways of each slice in turn",
+         64,
+         6,
+         {3, 1000, 6, 1},
+         {32, 2, 16, {32, 64, 2}},
+         "long runs 4 (2 × 8 by 2, placed 2 × 2), long line ×2 (copied, 2 × 8 by 8, placed 4 × 4), long runs 4 (2 × 8 "
+         "by 2, placed 2 × 2), long line ×2 (copied, 2 × 8 by 8, placed 4 × 4), long runs 4 (2 × 8 by 2, placed 2 × "
+         "2), long line ×2 (copied, 2 × 8 by 8, placed 4 × 4)"},
         {"rows of unit stride, each a long line",
          64,
          1,
          {3, 64, 1, 0},
          {8, 4, 16, {32, 64, 2}},
          "long line ×3 (2 × 8 by 8, placed 4 × 4)"},
-        {"too short to be long", 8, 1, {1, 0, 1, 0}, {8, 4, 4, {32, 64, 2}}, "1 left"},
         {"rows whose block is too large",
          64,
          1,
@@ -443,23 +534,33 @@ TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
 }
 
 // The default grouping at real sizes, where the plain loop takes a second or
-// so: a signal of 2^19 points and an image of 4 × 2^17, in three sweeps.
+// so: a signal of 2^19 points and an image of 4 × 2^17, each long enough for
+// the three sweeps, done where the lines lie.
 TEST(FftPass, LongLinesOfRealSizesEqualThePlainLoopBitForBit) {
     const int n = 1 << 19;
     std::vector<double> re = ramp(n, 0.013), im = ramp(n, 0.007);
     std::vector<double> pre = re, pim = im;
-    EXPECT_EQ(plan_text(plan_fft_pass(n, 1, {1, 0, 1, 0}, choose_fft_blocking(true)), n, choose_long_line_blocking()),
-              "long line (16 × 8192 by 512, placed 16 × 16)");
+    const auto expect_three_sweeps_in_place = [](const fft_pass_plan& plan, std::size_t lines) {
+        ASSERT_EQ(plan.way, fft_pass_way::long_lines);
+        ASSERT_EQ(plan.long_lines.ways.size(), 1u);
+        const long_line_plan& w = plan.long_lines.ways[0];
+        EXPECT_EQ(w.lines, lines);
+        EXPECT_FALSE(w.one_tile);
+        EXPECT_FALSE(w.copied);
+    };
+    expect_three_sweeps_in_place(plan_fft_pass(n, 1, {1, 0, 1, 0}, choose_fft_blocking(true)), 1);
     fft_centred_pass(+1, re.data(), im.data(), n, 1, {1, 0, 1, 0});
     plain_centred_pass(+1, pre.data(), pim.data(), n, 1, {1, 0, 1, 0});
-    EXPECT_EQ(re, pre);
-    EXPECT_EQ(im, pim);
+    EXPECT_TRUE(same_bits(re, pre));
+    EXPECT_TRUE(same_bits(im, pim));
     const int w = 4, h = n / 4;
-    EXPECT_EQ(pass_texts(fft_2d_passes(w, h))[1], "long runs 4 (16 × 2048 by 128, placed 16 × 16)");
+    const centred_pass columns = fft_2d_passes(w, h)[1];
+    expect_three_sweeps_in_place(
+        plan_fft_pass(static_cast<std::size_t>(h), columns.stride, columns.lines, choose_fft_blocking(false)), 4);
     fft_2d_centred(-1, re.data(), im.data(), w, h);
     plain_centred_2d(-1, pre.data(), pim.data(), w, h);
-    EXPECT_EQ(re, pre);
-    EXPECT_EQ(im, pim);
+    EXPECT_TRUE(same_bits(re, pre));
+    EXPECT_TRUE(same_bits(im, pim));
 }
 
 // Rows in blocks of 8 with leaves of 128 points, columns in blocks of 64 with
@@ -551,6 +652,52 @@ TEST(FftDeath, LengthsThatAreNoPowerOfTwoAreRefused) {
     EXPECT_EXIT(fft_3d_centred(+1, re.data(), im.data(), 4, 3, 1), testing::ExitedWithCode(1), "height 3");
     EXPECT_EXIT(make_fft_tables(0), testing::ExitedWithCode(1), "n 0");
     EXPECT_EXIT(make_fft_tables(-8), testing::ExitedWithCode(1), "n -8");
+}
+
+// A plan that the pass cannot run as it stands is refused before any value
+// changes: lines that no group takes, a line of another stride not copied,
+// runs of lines that do not lie side by side, scratch past the allocation.
+TEST(FftDeath, PlansThatCannotRunAreRefused) {
+    struct refusal {
+        const char* name;
+        std::size_t n, stride;
+        centred_lines planned, run;
+        fft_blocking blocking;
+        void (*spoil)(fft_pass_plan&);
+    };
+    const refusal cases[] = {
+        {"a block's lines left out", 32, 1, {13, 32, 1, 0}, {13, 32, 1, 0}, {8, 4}, [](fft_pass_plan& p) { --p.left; }},
+        {"a long group left out",
+         64,
+         4,
+         {8, 1, 1, 0},
+         {8, 1, 1, 0},
+         {16, 2, 16, {64, 64, 1}},
+         [](fft_pass_plan& p) { --p.long_lines.groups.back().count; }},
+        {"a line of stride 2 in place",
+         64,
+         2,
+         {2, 1, 1, 0},
+         {2, 1, 1, 0},
+         {16, 2, 16, {32, 64, 2}},
+         [](fft_pass_plan& p) { p.long_lines.ways[0].copied = false; }},
+        {"runs of lines apart", 64, 12, {8, 1, 1, 0}, {8, 2, 1, 0}, {16, 2, 16, {64, 64, 1}}, [](fft_pass_plan&) {}},
+        {"a tile past the scratch",
+         64,
+         1,
+         {1, 0, 1, 0},
+         {1, 0, 1, 0},
+         {8, 4, 16, {32, 64, 2}},
+         [](fft_pass_plan& p) { p.long_lines.ways[0].at.tile = p.long_lines.doubles; }},
+    };
+    for (const refusal& c : cases) {
+        fft_pass_plan plan = plan_fft_pass(c.n, c.stride, c.planned, c.blocking);
+        c.spoil(plan);
+        std::vector<double> re(c.n * 32), im(c.n * 32);
+        EXPECT_EXIT(run_fft_pass(+1, re.data(), im.data(), re.data(), im.data(), c.stride, c.run, plan),
+                    testing::ExitedWithCode(1), "^ Error : FFT plan not runnable \\[.+\\]\\.\n$")
+            << c.name;
+    }
 }
 
 }  // namespace

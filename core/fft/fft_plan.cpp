@@ -1,0 +1,123 @@
+// Planning a centred pass: the grouping by the line's stride, blocks of lines
+// as wide as the grouping allows, and the long way for long lines that have
+// too few neighbours for a block or whose block would be too large.
+#include "fft_plan.h"
+
+#include <algorithm>
+
+#include "fft_block.h"
+
+using namespace fft_block;
+
+fft_blocking choose_fft_blocking(bool unit_stride) {
+    // Rows are read four at a time whatever the width, and eight keep the block of
+    // the longest rows in L2; columns are read a run of `width` neighbours per row,
+    // so wide blocks make each cache line and page visited count.
+    const std::size_t width = unit_stride ? ROW_BLOCK : COLUMN_BLOCK;
+    // A leaf and its neighbours stay in L1.
+    std::size_t leaf = 2;
+    while (2 * leaf * width * 2 * sizeof(double) <= L1_BUDGET_BYTES) leaf *= 2;
+    return {width, leaf};
+}
+
+namespace {
+
+// The widest block of a grouping, in whole vectors.
+std::size_t widest_block(const fft_blocking& blocking) { return std::max(LANES, blocking.width / LANES * LANES); }
+
+// The way of one block of `width` lines of n points, whose starts are
+// neighbours or not. The gathers and scatters that do stages on the way need
+// n ≥ 8; with an odd number of stages the gather of rows does the first, and
+// pairs of stages follow.
+fft_blocks choose_fft_blocks(std::size_t n, std::size_t stride, std::size_t width, bool adjacent) {
+    const int odd = odd_stage_count(n) ? 1 : 0;
+    if (stride == 1 && n >= 8) return {fft_path::rows, width, 1, odd, 0, width == ROW_BLOCK};
+    if (adjacent && n >= 8) return {fft_path::runs, width, 1, 2, 2 - odd, false};
+    if (adjacent) return {fft_path::runs, width, 1, 0, 0, false};
+    return {fft_path::lane_by_lane, width, 1, 0, 0, false};
+}
+
+// Whether the starts of lines first … first + width − 1 (width ≥ 3) are
+// neighbours: each one past the one before, both within a row of inner lines,
+// which the block has a pair of unless the rows hold one line, and from the
+// last line of a row to the first of the next, where the block crosses rows.
+bool neighbour_starts(const centred_lines& lines, std::size_t first, std::size_t width) {
+    const std::size_t across = lines.outer_step - (lines.inner_count - 1) * lines.inner_step;
+    const bool crosses = first / lines.inner_count != (first + width - 1) / lines.inner_count;
+    return (lines.inner_count == 1 || lines.inner_step == 1) && (!crosses || across == 1);
+}
+
+bool same_way(const fft_blocks& a, const fft_blocks& b) {
+    return a.path == b.path && a.width == b.width && a.gather_stages == b.gather_stages &&
+           a.scatter_stages == b.scatter_stages && a.unrolled == b.unrolled;
+}
+
+void add_blocks(std::vector<fft_blocks>& blocks, const fft_blocks& b) {
+    if (!blocks.empty() && same_way(blocks.back(), b))
+        ++blocks.back().count;
+    else
+        blocks.push_back(b);
+}
+
+// Long lines: runs of up to `most` neighbours, as many as LANES allows, the
+// others one by one (through a copy unless of unit stride). Groups of one way
+// share its plan and scratch.
+long_pass_plan plan_long_pass(std::size_t n, std::size_t stride, const centred_lines& lines, std::size_t most,
+                              const long_line_blocking& blocking) {
+    const std::size_t line_count = lines.outer_count * lines.inner_count;
+    std::vector<long_line_plan> ways;
+    std::vector<long_pass_plan::group_run> groups;
+    const auto add_group = [&](std::size_t width, bool copied) {
+        std::size_t way = 0;
+        while (way < ways.size() && !(ways[way].lines == width && ways[way].copied == copied)) ++way;
+        if (way == ways.size()) ways.push_back(plan_long_lines(n, width, copied, blocking));
+        if (!groups.empty() && groups.back().way == way)
+            ++groups.back().count;
+        else
+            groups.push_back({way, 1});
+    };
+    for (std::size_t line = 0; line < line_count;) {
+        std::size_t width = stride == 1 ? 0 : std::min(most, (line_count - line) / LANES * LANES);
+        while (width >= LANES && !neighbour_starts(lines, line, width)) width -= LANES;
+        if (width >= LANES) {
+            add_group(width, false);
+            line += width;
+        } else {
+            add_group(1, stride != 1);
+            ++line;
+        }
+    }
+    return place_long_ways(n, std::move(ways), std::move(groups));
+}
+
+}  // namespace
+
+// Blocks as wide as the grouping allows while LANES lines remain, the last
+// narrower; the lines left after them one by one. Long lines that have too few
+// neighbours for a block, or whose block would be too large (fft_blocking), go
+// their own way, and lines of one point none.
+fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
+                            const fft_blocking& blocking) {
+    const std::size_t line_count = lines.outer_count * lines.inner_count;
+    const std::size_t most = widest_block(blocking);
+    fft_pass_plan plan{fft_pass_way::blocks, n, {}, 0, blocking.leaf, {}};
+    if (n == 1) {
+        plan.way = fft_pass_way::points;
+        return plan;
+    }
+    const bool oversized =
+        n * (most + LANES) * 2 * sizeof(double) > blocking.long_block_bytes && stride * sizeof(double) < PAGE_BYTES;
+    if (n >= std::max(blocking.long_length, LONG_LINE_FLOOR) && (line_count < most || oversized)) {
+        plan.way = fft_pass_way::long_lines;
+        plan.long_lines = plan_long_pass(n, stride, lines, most, blocking.long_lines);
+        return plan;
+    }
+    std::size_t line = 0;
+    while (line_count - line >= LANES) {
+        const std::size_t width = std::min(most, (line_count - line) / LANES * LANES);
+        add_blocks(plan.blocks, choose_fft_blocks(n, stride, width, neighbour_starts(lines, line, width)));
+        line += width;
+    }
+    plan.left = line_count - line;
+    return plan;
+}
