@@ -46,7 +46,7 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
     p.n = n;
     p.lines = lines;
     p.copied = copied;
-    p.copy = copied ? 2 * n : 0;
+    p.copy_doubles = copied ? 2 * n : 0;
     // One tile, or too short for columns of two rows or more of rows of eight,
     // the least that one line's columns take (their lanes must not straddle n/4).
     if (n * lines <= blocking.one_tile_elements || q < 16) {
@@ -56,7 +56,7 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
         p.tile_columns = 1;
         p.row_tile = {q, row_values, leaf_for(row_values)};
         p.tile_half = q * row_values;
-        p.table = q;  // twiddles at stride 4: q/2 of ws and of wc
+        p.table_doubles = q;  // twiddles at stride 4: q/2 of ws and of wc
         p.reversed_rows = q;
     } else {
         // Rows as long as a tile allows, but at most half a quarter.
@@ -76,7 +76,7 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
         p.column_tile = {column_tile_values / column_values, column_values, leaf_for(column_values)};
         p.row_tile = {row_length, row_values, leaf_for(row_values)};
         p.tile_half = std::max(column_tile_values, row_length * row_values);
-        p.table = row_length;  // twiddles at stride 4·column_length: row_length/2 of ws and of wc
+        p.table_doubles = row_length;  // twiddles at stride 4·column_length: row_length/2 of ws and of wc
         p.stage_sines = stage_table_start(q, std::countr_zero(p.column_length));
         // The placement's tile and its partner, real and imaginary parts, in a tile's room.
         const int index_bits = std::countr_zero(n);
@@ -86,12 +86,12 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
             ++bits;
         p.permute_bits = bits;
         const std::size_t ends = std::size_t{1} << bits;
-        p.buffer = 2 * ends * ends * lines;
+        p.buffer_doubles = 2 * ends * ends * lines;
         p.reversed_ends = ends;
         p.reversed_middles = n >> (2 * bits);
     }
     p.tile_im = p.tile_half + TILE_GAP;
-    p.tile = p.tile_im + p.tile_half;
+    p.tile_doubles = p.tile_im + p.tile_half;
     return p;
 }
 
@@ -107,10 +107,10 @@ long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
             values += whole_lines(count);
             return at;
         };
-        w.at.tile = take(w.tile);
-        w.at.table = take(w.table);
-        w.at.buffer = take(w.buffer);
-        w.at.copy = take(w.copy);
+        w.at.tile = take(w.tile_doubles);
+        w.at.table = take(w.table_doubles);
+        w.at.buffer = take(w.buffer_doubles);
+        w.at.copy = take(w.copy_doubles);
         w.at.reversed = ints;
         ints += w.reversed_rows + w.reversed_ends + w.reversed_middles;
     }
@@ -246,10 +246,10 @@ void check_long_pass(const long_pass_plan& plan, std::size_t stride, const centr
     for (const long_line_plan& w : plan.ways) {
         const bool shape = w.n == plan.n && w.n >= LONG_LINE_FLOOR && is_fft_length(static_cast<long long>(w.n)) &&
                            (w.lines == 1 || (w.lines % LANES == 0 && !w.copied));
-        const bool fits = w.at.tile + w.tile <= plan.doubles && w.at.table + w.table <= plan.doubles &&
-                          w.at.buffer + w.buffer <= plan.doubles && w.at.copy + w.copy <= plan.doubles &&
-                          w.stage_sines <= plan.stage_sines && plan.stages_at >= plan.n / 2 &&
-                          plan.stages_at + plan.stage_sines <= plan.doubles &&
+        const bool fits = w.at.tile + w.tile_doubles <= plan.doubles && w.at.table + w.table_doubles <= plan.doubles &&
+                          w.at.buffer + w.buffer_doubles <= plan.doubles &&
+                          w.at.copy + w.copy_doubles <= plan.doubles && w.stage_sines <= plan.stage_sines &&
+                          plan.stages_at >= plan.n / 2 && plan.stages_at + plan.stage_sines <= plan.doubles &&
                           w.at.reversed + w.reversed_rows + w.reversed_ends + w.reversed_middles <= plan.ints;
         if (!shape || !fits)
             refuse_long_plan("long way of " + std::to_string(w.lines) + " lines of " + std::to_string(w.n));

@@ -57,10 +57,13 @@ struct long_line_plan {
     tile_shape row_tile;        // of the second sweep, or of the one tile
     // Its scratch, in doubles but for the index tables, in ints; each way of a
     // pass has its own, where the pass places it (at).
-    std::size_t stage_sines;                // the column stages' sines it reads: a prefix of the pass's table
-    std::size_t tile_half;                  // values of each part of a tile
-    std::size_t tile_im;                    // where the tile's imaginary part starts: a gap after its real part
-    std::size_t tile, table, buffer, copy;  // the tile; the twiddles of its rows; the placement's buffer; the copy
+    std::size_t stage_sines;     // the column stages' sines it reads: a prefix of the pass's table
+    std::size_t tile_half;       // values of each part of a tile
+    std::size_t tile_im;         // where the tile's imaginary part starts: a gap after its real part
+    std::size_t tile_doubles;    // the tile
+    std::size_t table_doubles;   // the twiddles of its rows
+    std::size_t buffer_doubles;  // the placement's buffer
+    std::size_t copy_doubles;    // the copy
     std::size_t reversed_rows, reversed_ends, reversed_middles;  // ints: the one tile's, or the placement's, indices
     struct offsets {
         std::size_t tile, table, buffer, copy, reversed;

@@ -1,11 +1,13 @@
-// Running a centred pass as its plan says. The blocked way: lines gathered a block at a time into scratch, lane b of
-// element k at [k·ld + b], transformed there with exactly the butterflies of
-// fft_1d on every lane, and scattered back. Only the order of the work differs
-// from fft_1d: within a stage the butterflies are independent, two stages are
-// taken in one sweep over the data, and after a stage the two halves of a span are
-// independent transforms, so large spans are split depth first until a piece fits
-// in the first-level cache. The exchange of halves, the bit-reversal permutation
-// and the inverse's scaling are done by the gather and the scatter, and where the
+// Running a centred pass as its plan says: lines of one point kept, long lines
+// handed to their own pass (fft_long.h), or the blocked way. There, lines are
+// gathered a block at a time into scratch, lane b of element k at [k·ld + b],
+// transformed with exactly the butterflies of fft_1d on every lane, and
+// scattered back. Only the order of the work differs from fft_1d: within a
+// stage the butterflies are independent, two stages are taken in one sweep
+// over the data, and after a stage the two halves of a span are independent
+// transforms, so large spans are split depth first until a piece fits in the
+// first-level cache. The exchange of halves, the bit-reversal permutation and
+// the inverse's scaling are done by the gather and the scatter, and where the
 // layout allows it the first and the last stages too.
 //
 // The kernels are compiled for AVX2 and the baseline, not for AVX-512: on the

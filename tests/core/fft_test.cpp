@@ -155,8 +155,8 @@ void expect_long_scratch_apart(const long_pass_plan& plan) {
     };
     std::vector<region> doubles = {{0, plan.n / 2}, {plan.stages_at, plan.stage_sines}}, ints;
     for (const long_line_plan& w : plan.ways) {
-        for (const region r : {region{w.at.tile, w.tile}, region{w.at.table, w.table}, region{w.at.buffer, w.buffer},
-                               region{w.at.copy, w.copy}})
+        for (const region r : {region{w.at.tile, w.tile_doubles}, region{w.at.table, w.table_doubles},
+                               region{w.at.buffer, w.buffer_doubles}, region{w.at.copy, w.copy_doubles}})
             doubles.push_back(r);
         ints.push_back({w.at.reversed, w.reversed_rows + w.reversed_ends + w.reversed_middles});
         // What the kernels' row loops reach: row_length rows of four values a
@@ -166,7 +166,7 @@ void expect_long_scratch_apart(const long_pass_plan& plan) {
             EXPECT_GE(w.tile_half, w.tile_columns * w.column_length * 4 * w.lines);
         }
         EXPECT_GE(w.tile_im, w.tile_half);
-        EXPECT_GE(w.tile, w.tile_im + w.tile_half);
+        EXPECT_GE(w.tile_doubles, w.tile_im + w.tile_half);
         EXPECT_LE(w.stage_sines, plan.stage_sines);
     }
     for (const auto& [list, total] : {std::pair{&doubles, plan.doubles}, std::pair{&ints, plan.ints}})
@@ -462,11 +462,11 @@ TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
          {16, 2, 16, {64, 128, 2}},
          "long runs 4 (4 × 8 by 2, placed 4 × 4)"},
         {"lines side by side, columns longer than their leaf",
-         2048,
+         4096,
          4,
          {4, 1, 1, 0},
          {16, 2, 16, {64, 128, 2}},
-         "long runs 4 (64 × 8 by 1, placed 4 × 4)"},
+         "long runs 4 (128 × 8 by 1, placed 4 × 4)"},
         {"lines side by side, pitch wider than their count",
          64,
          12,
