@@ -75,6 +75,36 @@ constexpr auto TRANSPOSED = [](four_rows& v) CSMRI_INLINE_LAMBDA { transpose_row
 
 constexpr fused_stages NO_FUSED_STAGES{0, false};
 
+// One line's tile rows, visited as for_tile_rows gives them (step, group),
+// each quarter row i with its four quarters `row_step` apart in the tile: read
+// from the line (halves exchanged or not) into the tile, or back, changed on
+// the way by change(v, i).
+template <typename Change>
+CSMRI_INLINE void gather_line_rows(line_block tile, const double* re, const double* im, long_lines_at at,
+                                   tile_rows rows, std::size_t row_step, std::size_t step, std::size_t group,
+                                   bool exchanged, const Change& change) {
+    std::size_t to[4];
+    places_apart(to, 0, row_step);
+    for_tile_rows(rows, tile.ld, step, group, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
+        std::size_t from[4];
+        quarter_places(from, i, at.n / 4, exchanged);
+        move_rows(re, im, from, tile.re + row, tile.im + row, to,
+                  [&](four_rows& v) CSMRI_INLINE_LAMBDA { change(v, i); });
+    });
+}
+
+template <typename Change>
+CSMRI_INLINE void scatter_line_rows(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows,
+                                    std::size_t row_step, std::size_t step, std::size_t group, const Change& change) {
+    std::size_t from[4];
+    places_apart(from, 0, row_step);
+    for_tile_rows(rows, tile.ld, step, group, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
+        std::size_t to[4];
+        quarter_places(to, i, at.n / 4, false);
+        move_rows(tile.re + row, tile.im + row, from, re, im, to, change);
+    });
+}
+
 }  // namespace
 
 // The kernels, each compiled for AVX2 and the baseline; the executor reaches
@@ -86,25 +116,13 @@ constexpr fused_stages NO_FUSED_STAGES{0, false};
 CSMRI_CLONES("avx2", "default")
 void gather_line_columns(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
                          const sine_twiddles& t) {
-    std::size_t to[4];
-    places_apart(to, 0, LANES);
-    for_tile_rows(rows, tile.ld, LANES, LANES, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
-        std::size_t from[4];
-        quarter_places(from, i, at.n / 4, true);
-        move_rows(re, im, from, tile.re + row, tile.im + row, to,
-                  [&](four_rows& v) CSMRI_INLINE_LAMBDA { first_pair_of_neighbours(v, t, i); });
-    });
+    gather_line_rows(tile, re, im, at, rows, LANES, LANES, LANES, true,
+                     [&](four_rows& v, std::size_t i) CSMRI_INLINE_LAMBDA { first_pair_of_neighbours(v, t, i); });
 }
 
 CSMRI_CLONES("avx2", "default")
 void scatter_line_columns(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows) {
-    std::size_t from[4];
-    places_apart(from, 0, LANES);
-    for_tile_rows(rows, tile.ld, LANES, LANES, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
-        std::size_t to[4];
-        quarter_places(to, i, at.n / 4, false);
-        move_rows(tile.re + row, tile.im + row, from, re, im, to, AS_THEY_ARE);
-    });
+    scatter_line_rows(tile, re, im, at, rows, LANES, LANES, LANES, AS_THEY_ARE);
 }
 
 // Of one line, the four quarters' element i side by side, row (u·rows_a + a):
@@ -112,27 +130,16 @@ void scatter_line_columns(line_block tile, double* re, double* im, long_lines_at
 CSMRI_CLONES("avx2", "default")
 void gather_quarters(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
                      bool entering, const sine_twiddles& t) {
-    std::size_t to[4];
-    places_apart(to, 0, rows.rows_a * tile.ld);
-    for_tile_rows(rows, tile.ld, 4, 1, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
-        std::size_t from[4];
-        quarter_places(from, i, at.n / 4, entering);
-        move_rows(re, im, from, tile.re + row, tile.im + row, to, [&](four_rows& v) CSMRI_INLINE_LAMBDA {
-            if (entering) first_pair_of_neighbours(v, t, i);
-            transpose_rows(v);
-        });
-    });
+    gather_line_rows(tile, re, im, at, rows, rows.rows_a * tile.ld, 4, 1, entering,
+                     [&](four_rows& v, std::size_t i) CSMRI_INLINE_LAMBDA {
+                         if (entering) first_pair_of_neighbours(v, t, i);
+                         transpose_rows(v);
+                     });
 }
 
 CSMRI_CLONES("avx2", "default")
 void scatter_quarters(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows) {
-    std::size_t from[4];
-    places_apart(from, 0, rows.rows_a * tile.ld);
-    for_tile_rows(rows, tile.ld, 4, 1, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
-        std::size_t to[4];
-        quarter_places(to, i, at.n / 4, false);
-        move_rows(tile.re + row, tile.im + row, from, re, im, to, TRANSPOSED);
-    });
+    scatter_line_rows(tile, re, im, at, rows, rows.rows_a * tile.ld, 4, 1, TRANSPOSED);
 }
 
 // Of lines side by side (pitch apart, a multiple of LANES of them), the four
