@@ -36,7 +36,7 @@ std::size_t leaf_for(std::size_t row_values) {
 }  // namespace
 
 long_line_blocking choose_long_line_blocking() {
-    return {std::size_t{1} << 18, L2_BUDGET_BYTES / (2 * sizeof(double)), 4};
+    return {std::size_t{1} << 18, L2_BUDGET_BYTES / (2 * sizeof(double)), 5};
 }
 
 long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, const long_line_blocking& blocking) {
@@ -86,7 +86,7 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
             ++bits;
         p.permute_bits = bits;
         const std::size_t ends = std::size_t{1} << bits;
-        p.buffer_doubles = 2 * ends * ends * lines;
+        p.buffer_doubles = 4 * ends * ends * lines;  // a tile and its partner, real and imaginary parts
         p.reversed_ends = ends;
         p.reversed_middles = n >> (2 * bits);
     }

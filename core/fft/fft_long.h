@@ -29,7 +29,8 @@ struct long_line_blocking {
 
 // The default: groups of up to 2^18 elements in one tile (measured faster than
 // three sweeps up to there, and slower past it), else tiles of the second-level
-// budget, placement tiles of 16 × 16 rows.
+// budget, placement tiles of 32 × 32 rows (measured 1.3 to 2 times as fast as
+// 16 × 16 from 2^19 to 2^24 points, and 64 × 64 slower again).
 long_line_blocking choose_long_line_blocking();
 
 // A sweep's tile: rows of `row_values` values; spans of at most `leaf` rows do
@@ -190,7 +191,7 @@ void scatter_reversed_quarters(line_block tile, double* re, double* im, long_lin
 
 // The last sweep, in place: row m of the n rows (of `lines` values, pitch apart)
 // takes row reverse(m) xor 1, scaled when asked; tiles of 2^bits × 2^bits rows
-// and their partners, through the buffer of 2 · 4^bits · lines values.
+// and their partners, through the buffer of 4 · 4^bits · lines values.
 void permute_long_rows(double* re, double* im, long_lines_at at, int bits, const int* reversed_ends,
                        const int* reversed_middles, bool scale, double inverse_n, double* buffer);
 
