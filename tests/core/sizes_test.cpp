@@ -42,7 +42,7 @@ TEST(ElementCountDeath, RefusesNegativeAndUnholdableSizes) {
          "^ Error : size too large \\[2147483647 x 2147483647 x 2147483647\\]\\.\n$"},
         // One past the most doubles, 2^60, at the height and at the depth.
         {1073741824, 1073741824, 1, "^ Error : size too large \\[1073741824 x 1073741824 x 1\\]\\.\n$"},
-        {1024, 1048576, 1048576, "^ Error : size too large \\[1024 x 1048576 x 1048576\\]\\.\n$"},
+        {1048576, 1048576, 1048576, "^ Error : size too large \\[1048576 x 1048576 x 1048576\\]\\.\n$"},
     };
     for (const refusal& c : cases)
         EXPECT_EXIT(element_count(c.width, c.height, c.depth), testing::ExitedWithCode(1), c.message)
