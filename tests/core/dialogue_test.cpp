@@ -76,13 +76,13 @@ TEST(Dialogue, EachQuestionShowsBeforeItsAnswerIsRead) {
 }
 
 // A program that ends after its first question fails the session's checks (its
-// output ends, its answer cannot be written), and the answer written into its
+// answer cannot be written, its output ends), and the answer written into its
 // closed pipe does not end the test executable by SIGPIPE.
 TEST(Dialogue, ASessionWhoseProgramEndedFailsItsChecks) {
     program_session session(CSMRI_TEST_BIN_DIR "/ends_after_question");
     ASSERT_TRUE(session.shows("  1．ファイル名  [n012.img] :", QUESTION_WAIT)) << session.shown();
-    EXPECT_FALSE(session.shows("  2．", QUESTION_WAIT));  // returns at the end of its output
     EXPECT_FALSE(session.answer("x.img"));
+    EXPECT_FALSE(session.shows("  2．", QUESTION_WAIT));  // returns at the end of its output
     EXPECT_EQ(session.finish().status, 3);
 }
 
