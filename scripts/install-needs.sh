@@ -59,10 +59,13 @@ done
 
 wanted=("${need[@]}")
 [ "$want_locale" = false ] || wanted+=("the locale en_US.UTF-8")
+# Every command run as root gets DEBIAN_FRONTEND through env, past sudo's
+# environment reset: without it debconf would ask at the set-up of a package
+# such as locales (and fall through its front ends without a terminal).
 if [ "$(id -u)" -eq 0 ]; then
-    as_root=()
+    as_root=(env DEBIAN_FRONTEND=noninteractive)
 elif command -v sudo >/dev/null; then
-    as_root=(sudo)
+    as_root=(sudo env DEBIAN_FRONTEND=noninteractive)
 else
     echo "install-needs: please install ${wanted[*]} (apt-get and localedef need root)" >&2
     exit 1
@@ -80,7 +83,7 @@ if [ ${#need[@]} -gt 0 ]; then
         "${as_root[@]}" dpkg --add-architecture arm64
     fi
     "${as_root[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y --no-install-recommends "${need[@]}"
+    "${as_root[@]}" apt-get install -y --no-install-recommends "${need[@]}"
 fi
 if [ "$want_locale" = true ]; then
     echo "install-needs: generating the locale en_US.UTF-8"

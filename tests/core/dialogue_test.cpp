@@ -57,18 +57,33 @@ INSTANTIATE_TEST_SUITE_P(
                     answer_case{"f\n3", "name=[f] count=3 ratio=0.01 last=10 h=8\n"},  // last line without line end
                     answer_case{"\n\n\n\n\n\n\n\n\n\n\n2.5\n", "name=[n012.img] count=-4 ratio=0.01 last=2.5 h=8\n"}));
 
+// How long a question may take to show: well under the test's time limit, so
+// that a question left unflushed fails an assertion here, not as a timeout.
+constexpr double QUESTION_WAIT = 10;
+
 // A person at a terminal sees each question before answering it: the prompt,
-// which ends no line, is flushed before the answer is read. Each wait is
-// bounded, so that a prompt left in the buffer fails instead of hanging.
+// which ends no line, is flushed before the answer is read.
 TEST(Dialogue, EachQuestionShowsBeforeItsAnswerIsRead) {
     program_session session(DIALOGUE_PROBE);
-    ASSERT_TRUE(session.shows("\nテスト用プログラム\n\n  1．ファイル名  [n012.img] :", 60));
-    session.answer("x.img");
-    ASSERT_TRUE(session.shows("  2．回数  [-4] :", 60));
-    session.answer("7");
+    ASSERT_TRUE(session.shows("\nテスト用プログラム\n\n  1．ファイル名  [n012.img] :", QUESTION_WAIT))
+        << session.shown();
+    ASSERT_TRUE(session.answer("x.img"));
+    ASSERT_TRUE(session.shows("  2．回数  [-4] :", QUESTION_WAIT)) << session.shown();
+    ASSERT_TRUE(session.answer("7"));
     const program_run run = session.finish();
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("name=[x.img] count=7 ratio=0.01"), std::string::npos) << run.out;
+}
+
+// A program that ends after its first question fails the session's checks (its
+// answer cannot be written, its output ends), and the answer written into its
+// closed pipe does not end the test executable by SIGPIPE.
+TEST(Dialogue, ASessionWhoseProgramEndedFailsItsChecks) {
+    program_session session(CSMRI_TEST_BIN_DIR "/ends_after_question");
+    ASSERT_TRUE(session.shows("  1．ファイル名  [n012.img] :", QUESTION_WAIT)) << session.shown();
+    EXPECT_FALSE(session.answer("x.img"));
+    EXPECT_FALSE(session.shows("  2．", QUESTION_WAIT));  // returns at the end of its output
+    EXPECT_EQ(session.finish().status, 3);
 }
 
 TEST(Dialogue, TextOf49BytesFitsItsSlot) {

@@ -14,6 +14,19 @@ TEST(ElementCount, FormsProductsWithoutWrapping) {
     EXPECT_EQ(element_count(65536, 65536), 4294967296u);  // beyond int, still exact
 }
 
+// The most doubles an array may hold is the largest object's size (the largest
+// ptrdiff_t) in doubles: 2^60 − 1 = 1073741823 · 1073741825 = 1048575 · 16653 · 66024901.
+constexpr std::size_t MOST_DOUBLES = (std::size_t{1} << 60) - 1;
+static_assert(MOST_DOUBLES == std::numeric_limits<std::ptrdiff_t>::max() / sizeof(double));
+
+// The last count that fits is a count, over two sizes or three: what then
+// refuses it is the allocation, with the count (below), not the sizes.
+TEST(ElementCount, AcceptsTheMostDoublesAnArrayMayHold) {
+    EXPECT_EQ(element_count(1073741823, 1073741825), MOST_DOUBLES);
+    EXPECT_EQ(element_count(1048575, 16653, 66024901), MOST_DOUBLES);
+    EXPECT_EQ(element_count(1073741823, 1073741824), MOST_DOUBLES - 1073741823);
+}
+
 TEST(ElementCountDeath, RefusesNegativeAndUnholdableSizes) {
     struct refusal {
         int width, height, depth;
@@ -27,6 +40,9 @@ TEST(ElementCountDeath, RefusesNegativeAndUnholdableSizes) {
         {0, 0, -2147483647 - 1, "^ Error : negative size \\[0 x 0 x -2147483648\\]\\.\n$"},
         {2147483647, 2147483647, 2147483647,
          "^ Error : size too large \\[2147483647 x 2147483647 x 2147483647\\]\\.\n$"},
+        // One past the most doubles, 2^60, at the height and at the depth.
+        {1073741824, 1073741824, 1, "^ Error : size too large \\[1073741824 x 1073741824 x 1\\]\\.\n$"},
+        {1048576, 1048576, 1048576, "^ Error : size too large \\[1048576 x 1048576 x 1048576\\]\\.\n$"},
     };
     for (const refusal& c : cases)
         EXPECT_EXIT(element_count(c.width, c.height, c.depth), testing::ExitedWithCode(1), c.message)
@@ -36,8 +52,8 @@ TEST(ElementCountDeath, RefusesNegativeAndUnholdableSizes) {
 // The three ways of taking doubles refuse a count they cannot give alike, with
 // that count: ones whose bytes wrap a size_t (to 2^64 − 8 and 2^64 − 4 bytes,
 // which an allocator would refuse anyway, and 2^61 + 1 doubles, whose bytes
-// wrap to 8, which it would give), one past the largest object, and one that
-// the allocator is asked for and cannot give.
+// wrap to 8, which it would give), one past the largest object, and ones that
+// the allocator is asked for and cannot give: the largest object, and half of it.
 TEST(AllocationDeath, ACountThatCannotBeHadIsReportedWithItself) {
     const struct {
         const char* name;
@@ -50,7 +66,7 @@ TEST(AllocationDeath, ACountThatCannotBeHadIsReportedWithItself) {
     const std::size_t most = std::numeric_limits<std::size_t>::max();
     std::vector<std::size_t> counts = {most / 4, most, (std::size_t{1} << 61) + 1, std::size_t{1} << 60};
     // The sanitizer's allocator ends the program itself for a request this large.
-    if (!ADDRESS_SANITIZER) counts.push_back(std::size_t{1} << 59);
+    if (!ADDRESS_SANITIZER) counts.insert(counts.end(), {MOST_DOUBLES, std::size_t{1} << 59});
     for (const auto& way : ways)
         for (std::size_t count : counts)
             EXPECT_EXIT(way.take(count), testing::ExitedWithCode(1),

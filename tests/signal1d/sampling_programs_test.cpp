@@ -149,17 +149,21 @@ TEST(RandomSampling, DefaultsKeepTheDrawnIndicesAndDivideByTheRate) {
     const auto smallest = std::min_element(c.output.begin(), c.output.end());
     EXPECT_EQ(smallest - c.output.begin(), 44);
     EXPECT_EQ(out[44], "-0.301761");
+}
 
-    // At rate 0.9 a draw falls in (−1, 0), which truncates toward zero to index 0:
-    // it is kept, where refusing such a draw would keep index 117 instead.
+// At rate 0.9 a draw falls in (−1, 0), which truncates toward zero to index 0:
+// it is kept, where refusing such a draw would keep index 117 instead.
+TEST(RandomSampling, ADrawBetweenMinusOneAndZeroKeepsIndexZero) {
     const chain_run high = sample_default_signal("sig_samp_random", {"", "", "", "0.9"}, "n008.txt");
     ASSERT_EQ(high.run.status, 0) << high.run.err;
-    const std::set<int> kept_high = kept_lines(high.run.dir / "n008_fr.txt", high.run.dir / "n008_fi.txt");
-    EXPECT_TRUE(kept_high.contains(0));
-    EXPECT_FALSE(kept_high.contains(117));
+    const std::set<int> kept = kept_lines(high.run.dir / "n008_fr.txt", high.run.dir / "n008_fi.txt");
+    EXPECT_TRUE(kept.contains(0));
+    EXPECT_FALSE(kept.contains(117));
     EXPECT_EQ(read_lines(high.run.dir / "n008_fr.txt")[0], "-1.800000");
     EXPECT_EQ(read_lines(high.run.dir / "n008.txt")[0], "0.045932");
+}
 
+TEST(RandomSampling, RateOneKeepsTheWholeSignal) {
     const chain_run full = sample_default_signal("sig_samp_random", {"", "", "", "1.0"}, "n008.txt");
     ASSERT_EQ(full.run.status, 0) << full.run.err;
     const std::vector<double> input = values_of(full.run.dir / "n001.txt");

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -160,13 +161,34 @@ bool program_session::shows(const std::string& text, double seconds) {
     }
 }
 
-void program_session::answer(const std::string& line) {
+namespace {
+
+// While it lives, a write into a pipe whose program has ended fails with EPIPE
+// instead of ending the test executable by SIGPIPE.
+class sigpipe_ignored {
+   public:
+    sigpipe_ignored() : saved_(std::signal(SIGPIPE, SIG_IGN)) {}
+    ~sigpipe_ignored() { std::signal(SIGPIPE, saved_); }
+    sigpipe_ignored(const sigpipe_ignored&) = delete;
+    sigpipe_ignored& operator=(const sigpipe_ignored&) = delete;
+
+   private:
+    void (*saved_)(int);
+};
+
+}  // namespace
+
+bool program_session::answer(const std::string& line) {
     const std::string text = line + "\n";
-    for (std::size_t sent = 0; to_ >= 0 && sent < text.size();) {
+    const sigpipe_ignored quiet;
+    std::size_t sent = 0;
+    while (to_ >= 0 && sent < text.size()) {
         const ssize_t put = write(to_, text.data() + sent, text.size() - sent);
+        if (put < 0 && errno == EINTR) continue;
         if (put <= 0) break;
         sent += static_cast<std::size_t>(put);
     }
+    return sent == text.size();
 }
 
 program_run program_session::finish() {

@@ -56,7 +56,10 @@ class program_session {
     // Whether standard output shows `text` past what an earlier wait took, within
     // `seconds`: a question that only a later answer or the end would flush never does.
     bool shows(const std::string& text, double seconds);
-    void answer(const std::string& line);  // the line and its "\n"
+    // Writes the line and its "\n"; false when the program no longer reads
+    // (it has ended), which fails the test instead of ending it by SIGPIPE.
+    [[nodiscard]] bool answer(const std::string& line);
+    const std::string& shown() const { return out_; }  // standard output so far
     // Ends the input, reads the rest of standard output and waits for the program.
     program_run finish();
 
