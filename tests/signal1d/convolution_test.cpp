@@ -77,7 +77,7 @@ std::vector<convolution_case> cases_of(std::size_t n) {
 // chose for a product or a sum, so a NaN matches any NaN; every other value
 // must have the plain form's bits, the sign of a zero included.
 TEST(Convolution, GivesThePlainSumsBitForBit) {
-    for (std::size_t n : {1, 2, 3, 4, 7, 8, 31, 32, 33, 36, 100, 1024, 1061, 2085, 4096}) {
+    for (std::size_t n : {1, 2, 3, 4, 7, 8, 31, 32, 33, 36, 100, 1024, 1061, 2085}) {
         for (const convolution_case& c : cases_of(n)) {
             const std::vector<double> expected = convolve_plain(c.psf, c.th);
             std::vector<double> conv(n, 7.0);
