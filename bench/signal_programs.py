@@ -18,6 +18,8 @@ import subprocess
 import sys
 import tempfile
 
+from program_timing import measure
+
 # (program, N, answers after the file names and N, files written)
 CASES = [
     ("sig_intuitive", 4096, ["", "", "2"], ["n026.txt"]),
@@ -29,18 +31,6 @@ CASES = [
     ("sig_pocs", 1 << 20, [], ["n009.txt"]),
 ]
 ONCE_SECONDS = 60.0
-
-
-def measure(program, answers, folder):
-    # A child per run, so that each peak is that run's own.
-    code = ("import resource, subprocess, sys, time\n"
-            "start = time.monotonic()\n"
-            "subprocess.run([sys.argv[1]], cwd=sys.argv[2], input=sys.argv[3].encode(),"
-            " stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)\n"
-            "print(time.monotonic() - start, resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)\n")
-    out = subprocess.run([sys.executable, "-c", code, program, folder, "".join(a + "\n" for a in answers)],
-                         capture_output=True, text=True, check=True).stdout.split()
-    return float(out[0]), int(out[1])
 
 
 def digest(folder, files):
