@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // ---- Failures ------------------------------------------------------------
@@ -96,6 +98,22 @@ void read_image_f32(const char* path, double* dst, std::size_t count);
 void write_image_f32(const char* path, const double* src, std::size_t count);
 
 // ---- Text files of values ------------------------------------------------------
+// The most bytes that put_fixed writes for one double: a sign, the 309 integer
+// digits of the largest, the point and six decimals.
+constexpr std::size_t FIXED_TEXT_MAX = 320;
+// x as printf's "%f" writes it in the C locale, which the programs keep: six
+// decimals rounded to the nearest, ties to even ("-0.000000" for -0.0), "inf",
+// "-inf", and "nan" or "-nan" after the NaN's sign. out has room for
+// FIXED_TEXT_MAX bytes; returns the end of what was written.
+char* put_fixed(char* out, double x);
+
+// Opens path for writing as text ("w"), writes head and then rows lines, line r
+// holding columns[0][r] as "%f" and every further columns[c][r] as "\t%f", each
+// line ended by "\n", and closes it. A failed open ends the program with
+// fail_file_open, a failed write or close with "file write".
+void write_value_rows(const char* path, std::string_view head, std::span<const double* const> columns,
+                      std::size_t rows);
+
 // "%f\n" per value, written as text (the RMSE histories, the signal files); count
 // 0 leaves an empty file. A failed open, write or close ends the program.
 void write_values_txt(const char* path, const double* values, int count);

@@ -56,12 +56,7 @@ void recover_intuitive(const intuitive_signal& s, double threshold_ratio, int it
         const double g = find_max(s.re, n);
         for (std::size_t j = 0; j < n; ++j) th[j] = s.re[j] >= g * threshold_ratio ? s.re[j] : 0.0;
         add_column(table, th.data());
-        // Circular convolution with the PSF, whose index n/2 is its origin.
-        const std::size_t shift = (3 * n) / 2;
-        for (std::size_t h = 0; h < n; ++h) {
-            conv[h] = 0.0;
-            for (std::size_t o = 0; o < n; ++o) conv[h] = s.psf_re[(h + shift - o) % n] * th[o] + conv[h];
-        }
+        convolve_with_psf(s.psf_re, th.data(), conv.data(), n);
         add_column(table, conv.data());
         for (std::size_t j = 0; j < n; ++j) s.re[j] = s.re[j] - conv[j];
         add_column(table, s.re);

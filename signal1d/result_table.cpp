@@ -1,6 +1,5 @@
 // The result tables of sig_intuitive and sig_pocs, written as tab-separated text.
 #include <climits>
-#include <cstdio>
 #include <string>
 
 #include "signal1d.h"
@@ -25,18 +24,13 @@ void write_result_table(const char* path, const result_table& table, const std::
                         const std::vector<std::size_t>& columns) {
     // Made before the file is opened, which empties it: memory that runs out
     // here leaves an earlier run's table as it was.
-    std::string line;
+    std::string head;
     for (std::size_t i = 0; i < labels.size(); ++i) {
-        if (i > 0) line += '\t';
-        line += labels[i];
+        if (i > 0) head += '\t';
+        head += labels[i];
     }
-    std::FILE* file = std::fopen(path, "w");
-    if (file == nullptr) fail_file_open(path);
-    bool ok = std::fprintf(file, "%s\n", line.c_str()) > 0;
-    for (std::size_t r = 0; r < table.n; ++r) {
-        for (std::size_t i = 0; i < columns.size(); ++i)
-            ok = std::fprintf(file, i == 0 ? "%f" : "\t%f", table.values[columns[i] * table.n + r]) > 0 && ok;
-        ok = std::fputc('\n', file) != EOF && ok;
-    }
-    if (std::fclose(file) != 0 || !ok) fail("file write", path);
+    head += '\n';
+    std::vector<const double*> starts;
+    for (std::size_t c : columns) starts.push_back(table.values.data() + c * table.n);
+    write_value_rows(path, head, starts, table.n);
 }

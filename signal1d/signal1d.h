@@ -88,6 +88,10 @@ struct intuitive_signal {
 };
 void sample_spectrum_with_psf(const intuitive_signal& s, double rate, result_table& table);
 void recover_intuitive(const intuitive_signal& s, double threshold_ratio, int iterations, result_table& table);
+// conv[h] = Σ_o psf[(h + (3n)/2 − o) mod n] · th[o] for h < n: the circular
+// convolution of th with the PSF, whose index n/2 is its origin. Each sum is
+// taken from +0.0 with o ascending, product then sum; conv meets neither psf nor th.
+void convolve_with_psf(const double* psf, const double* th, double* conv, std::size_t n);
 void recover_pocs_1d(const double* re, const double* im, int n, double lambda, int iterations, result_table& table);
 
 // ---- Shared program frames ---------------------------------------------------------------

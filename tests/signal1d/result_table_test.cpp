@@ -27,13 +27,14 @@ const std::vector<std::string> LABELS = {"the values drawn", "the values halved"
 
 }  // namespace
 
-// Within stdio's buffer only the close fails; past its 4096 bytes (250 rows of
-// about 21) a write fails on the way. glibc keeps what it could not write and
-// the close fails on it too, so the longer table holds that a failure met on
-// the way is reported, not the check of each write.
+// Within every buffer only the close fails; past stdio's 4096 bytes (250 rows
+// of about 21) and past the writer's own 64 KiB (5000 rows) a write fails on
+// the way. glibc keeps what it could not write and the close fails on it too,
+// so the longer tables hold that a failure met on the way is reported, not the
+// check of each write.
 TEST(ResultTableDeath, AFailedWriteEndsTheProgram) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-    for (int n : {2, 250}) {
+    for (int n : {2, 250, 5000}) {
         const result_table table = two_columns(n);
         EXPECT_EXIT(write_result_table("/dev/full", table, LABELS, {0, 1}), testing::ExitedWithCode(1),
                     "^ Error : file write \\[/dev/full\\]\\.\n$")
