@@ -2,7 +2,7 @@
 // FFT shares: the butterflies of fft_1d on every lane of a block, the stage
 // pairs and the depth-first split of spans, the twiddles (from the tables of
 // fft_1d, or formed from the sine table alone), and the kernels of the blocked
-// passes (fft_lines.cpp) with their gathers and scatters of rows (fft_rows.cpp)
+// passes (fft_pass.cpp) with their gathers and scatters of rows (fft_rows.cpp)
 // and of runs of neighbouring lines (fft_runs.cpp).
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "machine.h"
 #include "simd.h"
 
 namespace fft_block {
@@ -42,18 +43,22 @@ CSMRI_INLINE double cosine_from_sines(const double* sine, std::size_t quarter, s
     return k < quarter ? sine[k + quarter] : -sine[k - quarter];
 }
 
-// The same for LANES twiddles k, k + step, … (step 1 or 2), which lie on one
+// from[0], from[step], from[2·step], from[3·step], for step 1 or 2.
+CSMRI_INLINE void load_step(lanes& v, const double* from, std::size_t step) {
+    if (step == 1) {
+        load(v, from);
+        return;
+    }
+    lanes x, y;
+    load(x, from);
+    load(y, from + 4);
+    v = __builtin_shufflevector(x, y, 0, 2, 4, 6);
+}
+
+// The cosines of LANES twiddles k, k + step, … (step 1 or 2), which lie on one
 // side of n/4.
 CSMRI_INLINE void load_cosines(lanes& c, const double* sine, std::size_t quarter, std::size_t k, std::size_t step) {
-    const double* from = k < quarter ? sine + k + quarter : sine + k - quarter;
-    if (step == 1) {
-        load(c, from);
-    } else {
-        lanes x, y;
-        load(x, from);
-        load(y, from + 4);
-        c = __builtin_shufflevector(x, y, 0, 2, 4, 6);
-    }
+    load_step(c, k < quarter ? sine + k + quarter : sine + k - quarter, step);
     if (k >= quarter) c = -c;
 }
 
@@ -232,6 +237,14 @@ CSMRI_INLINE void transform_lines(line_block b, std::size_t n, std::size_t leaf,
         const std::size_t q = u.m / 4;
         for (std::size_t k = 4; k-- > 0;) pending[top++] = {u.j + k * q, q, 4 * u.s};
     }
+}
+
+// The leaf of blocks whose rows hold `row_values` values: the largest span of
+// rows that, with the span beside it, stays in the first-level budget.
+inline std::size_t leaf_in_l1(std::size_t row_values) {
+    std::size_t leaf = 2;
+    while (2 * leaf * row_values * 2 * sizeof(double) <= L1_BUDGET_BYTES) leaf *= 2;
+    return leaf;
 }
 
 // Blocks of ROW_BLOCK lines, the width rows take.

@@ -25,14 +25,6 @@ std::size_t whole_lines(std::size_t doubles) { return (doubles + LINE_DOUBLES - 
 // two parts of a row do not share cache sets.
 constexpr std::size_t TILE_GAP = LINE_DOUBLES;
 
-// Spans of rows of `row_values` values whose block, with that of the next
-// span, stays in the first-level budget, as in the blocked passes.
-std::size_t leaf_for(std::size_t row_values) {
-    std::size_t leaf = 2;
-    while (2 * leaf * row_values * 2 * sizeof(double) <= L1_BUDGET_BYTES) leaf *= 2;
-    return leaf;
-}
-
 }  // namespace
 
 long_line_blocking choose_long_line_blocking() {
@@ -54,7 +46,7 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
         p.column_length = 1;
         p.row_length = q;
         p.tile_columns = 1;
-        p.row_tile = {q, row_values, leaf_for(row_values)};
+        p.row_tile = {q, row_values, leaf_in_l1(row_values)};
         p.tile_half = q * row_values;
         p.table_doubles = q;  // twiddles at stride 4: q/2 of ws and of wc
         p.reversed_rows = q;
@@ -73,8 +65,8 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
         p.tile_columns = tile_columns;
         const std::size_t column_values = lines == 1 ? 4 * LANES : row_values;
         const std::size_t column_tile_values = tile_columns * p.column_length * row_values;
-        p.column_tile = {column_tile_values / column_values, column_values, leaf_for(column_values)};
-        p.row_tile = {row_length, row_values, leaf_for(row_values)};
+        p.column_tile = {column_tile_values / column_values, column_values, leaf_in_l1(column_values)};
+        p.row_tile = {row_length, row_values, leaf_in_l1(row_values)};
         p.tile_half = std::max(column_tile_values, row_length * row_values);
         p.table_doubles = row_length;  // twiddles at stride 4·column_length: row_length/2 of ws and of wc
         p.stage_sines = stage_table_start(q, std::countr_zero(p.column_length));
@@ -160,12 +152,12 @@ long_way_work make_long_way_work(const long_line_plan& p, const sine_twiddles& t
     double* const tile = storage + p.at.tile;
     const line_block block{tile, tile + p.tile_im, p.row_tile.row_values, p.row_tile.row_values};
     int* const reversed = indices + p.at.reversed;
-    twiddles rows;
+    // The rows' twiddles at stride 4·column_length (4 in one tile, whose column
+    // is one row), half the table of ws and half of wc.
+    const twiddles rows = fill_stride_table(t, 4 * p.column_length, p.table_doubles / 2, storage + p.at.table);
     if (p.one_tile) {
-        rows = fill_stride_table(t, 4, p.n / 8, storage + p.at.table);
         make_bit_reversal(static_cast<int>(p.reversed_rows), reversed);
     } else {
-        rows = fill_stride_table(t, 4 * p.column_length, p.row_length / 2, storage + p.at.table);
         make_bit_reversal(static_cast<int>(p.reversed_ends), reversed);
         make_bit_reversal(static_cast<int>(p.reversed_middles), reversed + p.reversed_ends);
     }

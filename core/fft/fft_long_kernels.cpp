@@ -28,10 +28,7 @@ CSMRI_INLINE void first_pair_of_neighbours(four_rows& v, const sine_twiddles& t,
     load_cosines(c1, t.sine, q, i, 1);
     load(s2, t.sine + i + q);
     load_cosines(c2, t.sine, q, i + q, 1);
-    lanes x, y;
-    load(x, t.sine + 2 * i);
-    load(y, t.sine + 2 * i + 4);
-    s3 = __builtin_shufflevector(x, y, 0, 2, 4, 6);
+    load_step(s3, t.sine + 2 * i, 2);
     load_cosines(c3, t.sine, q, 2 * i, 2);
     first_pair(v, s1 * t.dir, c1, s2 * t.dir, c2, s3 * t.dir, c3);
 }

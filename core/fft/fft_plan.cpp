@@ -14,10 +14,7 @@ fft_blocking choose_fft_blocking(bool unit_stride) {
     // the longest rows in L2; columns are read a run of `width` neighbours per row,
     // so wide blocks make each cache line and page visited count.
     const std::size_t width = unit_stride ? ROW_BLOCK : COLUMN_BLOCK;
-    // A leaf and its neighbours stay in L1.
-    std::size_t leaf = 2;
-    while (2 * leaf * width * 2 * sizeof(double) <= L1_BUDGET_BYTES) leaf *= 2;
-    return {width, leaf};
+    return {width, leaf_in_l1(width)};
 }
 
 namespace {
