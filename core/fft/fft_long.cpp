@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <bit>
 #include <memory>
-#include <string>
 
 #include "fft_plan.h"
 #include "machine.h"
@@ -31,14 +30,19 @@ long_line_blocking choose_long_line_blocking() {
     return {std::size_t{1} << 18, L2_BUDGET_BYTES / (2 * sizeof(double)), 5};
 }
 
-long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, const long_line_blocking& blocking) {
+long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lines, bool copied,
+                               const long_line_blocking& blocking) {
     const std::size_t row_values = 4 * lines;
     const std::size_t q = n / 4;
+    const long_tiles tiles = lines == 1 ? long_tiles::one_line : long_tiles::side_by_side;
     long_line_plan p{};
     p.n = n;
-    p.lines = lines;
+    p.layout = {q, pitch, lines};
+    p.tiles = tiles;
     p.copied = copied;
-    p.copy_doubles = copied ? 2 * n : 0;
+    p.copy_im = copied ? n : 0;
+    p.copy_doubles = 2 * p.copy_im;
+    std::size_t tile_half = 0;  // values of each part of the tile
     // One tile, or too short for columns of two rows or more of rows of eight,
     // the least that one line's columns take (their lanes must not straddle n/4).
     if (n * lines <= blocking.one_tile_elements || q < 16) {
@@ -46,10 +50,9 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
         p.column_length = 1;
         p.row_length = q;
         p.tile_columns = 1;
-        p.row_tile = {q, row_values, leaf_in_l1(row_values)};
-        p.tile_half = q * row_values;
-        p.table_doubles = q;  // twiddles at stride 4: q/2 of ws and of wc
-        p.reversed_rows = q;
+        p.row_tile = {row_values, leaf_in_l1(row_values)};
+        tile_half = q * row_values;
+        p.reversed_ints = q;
     } else {
         // Rows as long as a tile allows, but at most half a quarter.
         std::size_t row_length = 8;
@@ -58,17 +61,15 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
         p.column_length = q / row_length;
         // One line's columns go four at a time, each row of its tile four
         // neighbours of each quarter.
-        std::size_t tile_columns = lines == 1 ? 4 : 1;
+        std::size_t tile_columns = tiles == long_tiles::one_line ? 4 : 1;
         while (2 * tile_columns * p.column_length * row_values <= blocking.tile_values &&
                2 * tile_columns <= row_length)
             tile_columns *= 2;
         p.tile_columns = tile_columns;
-        const std::size_t column_values = lines == 1 ? 4 * LANES : row_values;
-        const std::size_t column_tile_values = tile_columns * p.column_length * row_values;
-        p.column_tile = {column_tile_values / column_values, column_values, leaf_in_l1(column_values)};
-        p.row_tile = {row_length, row_values, leaf_in_l1(row_values)};
-        p.tile_half = std::max(column_tile_values, row_length * row_values);
-        p.table_doubles = row_length;  // twiddles at stride 4·column_length: row_length/2 of ws and of wc
+        const std::size_t column_values = tiles == long_tiles::one_line ? 4 * LANES : row_values;
+        p.column_tile = {column_values, leaf_in_l1(column_values)};
+        p.row_tile = {row_values, leaf_in_l1(row_values)};
+        tile_half = std::max(tile_columns * p.column_length * row_values, row_length * row_values);
         p.stage_sines = stage_table_start(q, std::countr_zero(p.column_length));
         // The placement's tile and its partner, real and imaginary parts, in a tile's room.
         const int index_bits = std::countr_zero(n);
@@ -76,14 +77,18 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, co
         while (bits < blocking.permute_bits && 2 * (bits + 1) <= index_bits &&
                (std::size_t{4} << (2 * (bits + 1))) * lines <= 2 * blocking.tile_values)
             ++bits;
-        p.permute_bits = bits;
         const std::size_t ends = std::size_t{1} << bits;
-        p.buffer_doubles = 4 * ends * ends * lines;  // a tile and its partner, real and imaginary parts
-        p.reversed_ends = ends;
-        p.reversed_middles = n >> (2 * bits);
+        p.placement = {ends, n >> (2 * bits), ends * ends * lines, pitch == lines && ends * lines % LANES == 0};
+        p.buffer_doubles = 4 * p.placement.part_values;  // a tile and its partner, real and imaginary parts
+        p.reversed_ints = ends + p.placement.middles;
     }
-    p.tile_im = p.tile_half + TILE_GAP;
-    p.tile_doubles = p.tile_im + p.tile_half;
+    // The rows' twiddles: in one tile those of a quarter (stride 4), else of a
+    // row, whose neighbours lie a column apart.
+    p.row_twiddles = p.row_length / 2;
+    p.twiddle_stride = 4 * p.column_length;
+    p.table_doubles = 2 * p.row_twiddles;
+    p.tile_im = tile_half + TILE_GAP;
+    p.tile_doubles = p.tile_im + tile_half;
     return p;
 }
 
@@ -99,12 +104,12 @@ long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
             values += whole_lines(count);
             return at;
         };
-        w.at.tile = take(w.tile_doubles);
-        w.at.table = take(w.table_doubles);
-        w.at.buffer = take(w.buffer_doubles);
-        w.at.copy = take(w.copy_doubles);
-        w.at.reversed = ints;
-        ints += w.reversed_rows + w.reversed_ends + w.reversed_middles;
+        w.scratch.tile = take(w.tile_doubles);
+        w.scratch.table = take(w.table_doubles);
+        w.scratch.buffer = take(w.buffer_doubles);
+        w.scratch.copy = take(w.copy_doubles);
+        w.scratch.reversed = ints;
+        ints += w.reversed_ints;
     }
     plan.doubles = values;
     plan.ints = ints;
@@ -139,144 +144,108 @@ twiddles fill_stride_table(const sine_twiddles& t, std::size_t stride, std::size
     return {table, table + count};
 }
 
-// What a way reads besides its lines, built once for the pass.
+// What a way reads besides its lines, built once for the pass: its kernels,
+// tile, row twiddles, buffer, copy and bit reversals.
 struct long_way_work {
-    line_block tile;  // of the row tile's width; the column sweep sets its own
-    twiddles rows;    // of the rows of the second sweep, or of the one tile
+    const long_line_kernels* kernels;
+    line_block tile;        // of the row tile's width; the column sweep sets its own
+    twiddles row_twiddles;  // of the rows of the second sweep, or of the one tile
     double* buffer;
     double* copy;
     const int* reversed;  // the one tile's rows, or the placement's ends then middles
 };
 
 long_way_work make_long_way_work(const long_line_plan& p, const sine_twiddles& t, double* storage, int* indices) {
-    double* const tile = storage + p.at.tile;
+    double* const tile = storage + p.scratch.tile;
     const line_block block{tile, tile + p.tile_im, p.row_tile.row_values, p.row_tile.row_values};
-    int* const reversed = indices + p.at.reversed;
-    // The rows' twiddles at stride 4·column_length (4 in one tile, whose column
-    // is one row), half the table of ws and half of wc.
-    const twiddles rows = fill_stride_table(t, 4 * p.column_length, p.table_doubles / 2, storage + p.at.table);
+    int* const reversed = indices + p.scratch.reversed;
+    const twiddles row_twiddles = fill_stride_table(t, p.twiddle_stride, p.row_twiddles, storage + p.scratch.table);
     if (p.one_tile) {
-        make_bit_reversal(static_cast<int>(p.reversed_rows), reversed);
+        make_bit_reversal(static_cast<int>(p.row_length), reversed);
     } else {
-        make_bit_reversal(static_cast<int>(p.reversed_ends), reversed);
-        make_bit_reversal(static_cast<int>(p.reversed_middles), reversed + p.reversed_ends);
+        make_bit_reversal(static_cast<int>(p.placement.ends), reversed);
+        make_bit_reversal(static_cast<int>(p.placement.middles), reversed + p.placement.ends);
     }
-    return {block, rows, storage + p.at.buffer, storage + p.at.copy, reversed};
+    return {&long_line_kernels_for(p.tiles), block,   row_twiddles, storage + p.scratch.buffer,
+            storage + p.scratch.copy,        reversed};
 }
 
-// One group where it lies, the source read by its first sweep.
-void transform_long_group(int dir, const double* src_re, const double* src_im, double* re, double* im, long_lines_at at,
+// One group where its tiles find it, the source read by its first sweep.
+void transform_long_group(int dir, const double* src_re, const double* src_im, double* re, double* im,
                           const long_line_plan& p, const long_way_work& w, const sine_twiddles& t,
                           const double* stages) {
     const bool scale = dir == -1;
-    const double inverse_n = 1.0 / static_cast<double>(p.n);
-    const long_line_kernels& k = long_line_kernels_for(p.lines);
-    const std::size_t q = p.n / 4;
+    const long_line_kernels& k = *w.kernels;
     if (p.one_tile) {
-        k.gather_rows(w.tile, src_re, src_im, at, {0, 1, 0, q}, true, t);
-        transform_long_block(w.tile, p.row_tile, w.rows);
-        scatter_reversed_quarters(w.tile, re, im, at, w.reversed, scale, inverse_n);
+        k.gather_rows(w.tile, src_re, src_im, p.layout, {0, 1, 0, p.row_length}, true, t);
+        k.transform_rows(w.tile, p.row_length, p.row_tile.leaf, w.row_twiddles);
+        k.place_tile(w.tile, re, im, p, w.reversed, scale);
         return;
     }
     // Columns: the first two stages on the way in, then those within each column.
     const line_block columns{w.tile.re, w.tile.im, p.column_tile.row_values, p.column_tile.row_values};
     for (std::size_t b0 = 0; b0 < p.row_length; b0 += p.tile_columns) {
         const tile_rows rows{b0, p.column_length, p.row_length, p.tile_columns};
-        k.gather_columns(columns, src_re, src_im, at, rows, t);
+        k.gather_columns(columns, src_re, src_im, p.layout, rows, t);
         k.transform_columns(columns, p.column_length, p.tile_columns, p.column_tile.leaf,
-                            {stages, t.dir, q, p.row_length, b0});
-        k.scatter_columns(columns, re, im, at, rows);
+                            {stages, t.dir, p.layout.quarter, p.row_length, b0});
+        k.scatter_columns(columns, re, im, p.layout, rows);
     }
-    // Rows: the remaining stages, twiddles at stride 4·column_length.
+    // Rows: the remaining stages.
     for (std::size_t a = 0; a < p.column_length; ++a) {
         const tile_rows rows{a * p.row_length, 1, 0, p.row_length};
-        k.gather_rows(w.tile, re, im, at, rows, false, t);
-        transform_long_block(w.tile, p.row_tile, w.rows);
-        k.scatter_rows(w.tile, re, im, at, rows);
+        k.gather_rows(w.tile, re, im, p.layout, rows, false, t);
+        k.transform_rows(w.tile, p.row_length, p.row_tile.leaf, w.row_twiddles);
+        k.scatter_rows(w.tile, re, im, p.layout, rows);
     }
     // Every row to the place of its reversed index, with the halves exchanged.
-    permute_long_rows(re, im, at, p.permute_bits, w.reversed, w.reversed + p.reversed_ends, scale, inverse_n, w.buffer);
+    k.place_rows(re, im, p, w.reversed, scale, w.buffer);
 }
 
 // A line of another stride, through its copy of unit stride.
 void transform_copied_line(int dir, const double* src_re, const double* src_im, double* re, double* im,
                            std::size_t stride, const long_line_plan& p, const long_way_work& w, const sine_twiddles& t,
                            const double* stages) {
-    const std::size_t n = p.n;
     double* const copy_re = w.copy;
-    double* const copy_im = w.copy + n;
-    for (std::size_t k = 0; k < n; ++k) {
+    double* const copy_im = w.copy + p.copy_im;
+    for (std::size_t k = 0; k < p.n; ++k) {
         copy_re[k] = src_re[k * stride];
         copy_im[k] = src_im[k * stride];
     }
-    transform_long_group(dir, copy_re, copy_im, copy_re, copy_im, {n, 1, 1}, p, w, t, stages);
-    for (std::size_t k = 0; k < n; ++k) {
+    transform_long_group(dir, copy_re, copy_im, copy_re, copy_im, p, w, t, stages);
+    for (std::size_t k = 0; k < p.n; ++k) {
         re[k * stride] = copy_re[k];
         im[k * stride] = copy_im[k];
     }
 }
 
-[[noreturn]] void refuse_long_plan(const std::string& what) { fail("FFT plan not runnable", what.c_str()); }
-
-// What the pass needs of the plan before it touches a value.
-void check_long_pass(const long_pass_plan& plan, std::size_t stride, const centred_lines& lines) {
-    std::size_t covered = 0;
-    for (const long_pass_plan::group_run& g : plan.groups) {
-        if (g.way >= plan.ways.size()) refuse_long_plan("long way " + std::to_string(g.way) + " not planned");
-        covered += g.count * plan.ways[g.way].lines;
-    }
-    if (covered != lines.outer_count * lines.inner_count)
-        refuse_long_plan("long groups of " + std::to_string(covered) + " lines, a pass of " +
-                         std::to_string(lines.outer_count * lines.inner_count));
-    line_starts starts_of{lines};
-    for (const long_pass_plan::group_run& g : plan.groups)
-        for (std::size_t count = 0; count < g.count; ++count) {
-            const std::size_t start = starts_of.next();
-            for (std::size_t l = 1; l < plan.ways[g.way].lines; ++l)
-                if (starts_of.next() != start + l) refuse_long_plan("long runs of lines not side by side");
-        }
-    for (const long_line_plan& w : plan.ways) {
-        const bool shape = w.n == plan.n && w.n >= LONG_LINE_FLOOR && is_fft_length(static_cast<long long>(w.n)) &&
-                           (w.lines == 1 || (w.lines % LANES == 0 && !w.copied));
-        const bool fits = w.at.tile + w.tile_doubles <= plan.doubles && w.at.table + w.table_doubles <= plan.doubles &&
-                          w.at.buffer + w.buffer_doubles <= plan.doubles &&
-                          w.at.copy + w.copy_doubles <= plan.doubles && w.stage_sines <= plan.stage_sines &&
-                          plan.stages_at >= plan.n / 2 && plan.stages_at + plan.stage_sines <= plan.doubles &&
-                          w.at.reversed + w.reversed_rows + w.reversed_ends + w.reversed_middles <= plan.ints;
-        if (!shape || !fits)
-            refuse_long_plan("long way of " + std::to_string(w.lines) + " lines of " + std::to_string(w.n));
-        if (w.lines == 1 && !w.copied && stride != 1)
-            refuse_long_plan("a line of stride " + std::to_string(stride) + " not copied");
-    }
-}
-
 }  // namespace
 
-void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t stride,
-                   const centred_lines& lines, const long_pass_plan& plan) {
-    check_long_pass(plan, stride, lines);
-    const std::size_t n = plan.n;
-    const std::unique_ptr<double[]> storage = alloc_scratch(plan.doubles);
-    std::vector<int> indices(plan.ints);
+// The planner's plan, trusted as it stands: every size the kernels use is its.
+void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                   const fft_pass_plan& plan) {
+    const long_pass_plan& pass = plan->long_pass;
+    const std::unique_ptr<double[]> storage = alloc_scratch(pass.doubles);
+    std::vector<int> indices(pass.ints);
     double* const sine = storage.get();
-    double* const stages = sine + plan.stages_at;
-    make_long_line_sines(n, sine, stages, plan.stage_sines);
-    const sine_twiddles t{sine, static_cast<double>(dir), n / 4};
+    double* const stages = sine + pass.stages_at;
+    make_long_line_sines(pass.n, sine, stages, pass.stage_sines);
+    const sine_twiddles t{sine, static_cast<double>(dir), pass.n / 4};
     std::vector<long_way_work> work;
-    for (const long_line_plan& w : plan.ways) work.push_back(make_long_way_work(w, t, storage.get(), indices.data()));
+    for (const long_line_plan& w : pass.ways) work.push_back(make_long_way_work(w, t, storage.get(), indices.data()));
 
-    line_starts starts_of{lines};
-    for (const long_pass_plan::group_run& g : plan.groups) {
-        const long_line_plan& p = plan.ways[g.way];
+    line_starts starts_of{plan->lines};
+    for (const long_pass_plan::group_run& g : pass.groups) {
+        const long_line_plan& p = pass.ways[g.way];
         for (std::size_t count = 0; count < g.count; ++count) {
             const std::size_t start = starts_of.next();
-            for (std::size_t l = 1; l < p.lines; ++l) starts_of.next();
+            for (std::size_t line = 1; line < p.layout.lines; ++line) starts_of.next();
             if (p.copied)
-                transform_copied_line(dir, src_re + start, src_im + start, re + start, im + start, stride, p,
+                transform_copied_line(dir, src_re + start, src_im + start, re + start, im + start, plan->stride, p,
                                       work[g.way], t, stages);
             else
-                transform_long_group(dir, src_re + start, src_im + start, re + start, im + start, {n, stride, p.lines},
-                                     p, work[g.way], t, stages);
+                transform_long_group(dir, src_re + start, src_im + start, re + start, im + start, p, work[g.way], t,
+                                     stages);
         }
     }
 }

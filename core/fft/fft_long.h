@@ -36,7 +36,27 @@ long_line_blocking choose_long_line_blocking();
 // A sweep's tile: rows of `row_values` values; spans of at most `leaf` rows do
 // their last stages in one go.
 struct tile_shape {
-    std::size_t rows, row_values, leaf;
+    std::size_t row_values, leaf;
+};
+
+// Where a group's tiles find its lines: element i of quarter j of line v at
+// (j·quarter + i)·pitch + v, `lines` lines side by side.
+struct group_layout {
+    std::size_t quarter, pitch, lines;
+};
+
+// How a tile's rows hold a group, each layout with kernels of its own.
+enum class long_tiles {
+    one_line,      // one line: a row holds the line's four quarters (four neighbours of each in the column sweep)
+    side_by_side,  // lines side by side: a row holds each quarter's run of lines
+};
+
+// The last sweep's tiles: rows m = (h, x, l) of the n rows, h and l below ends,
+// x below middles; tile x and its partner pass through a buffer of four parts.
+struct long_placement {
+    std::size_t ends, middles;
+    std::size_t part_values;  // a part of the buffer: a tile's ends · ends rows of `lines` values
+    bool rows_together;       // the rows of one h lie together, in whole vectors
 };
 
 // After the first two stages every line is four independent quarters of q = n/4
@@ -46,33 +66,38 @@ struct tile_shape {
 // `tile_columns` columns at a time, the second those within the row_length
 // rows of each a, the third places every row.
 struct long_line_plan {
-    std::size_t n;              // points of a line, a power of two, at least LONG_LINE_FLOOR
-    std::size_t lines;          // side by side: 1, or a multiple of LANES
-    bool copied;                // a line not of unit stride: copied to a line of unit stride and back
-    bool one_tile;              // one sweep, else three
-    std::size_t column_length;  // rows of a column
-    std::size_t row_length;     // rows of a row: q in one tile
-    std::size_t tile_columns;   // columns that a tile of the first sweep holds
-    int permute_bits;           // the last sweep's tiles: 2^bits × 2^bits rows and their partners
-    tile_shape column_tile;     // of the first sweep: one line's rows hold four neighbours of each quarter
-    tile_shape row_tile;        // of the second sweep, or of the one tile
+    std::size_t n;               // points of a line, a power of two, at least LONG_LINE_FLOOR
+    group_layout layout;         // where the tiles find the group: where it lies, or its copy (pitch 1)
+    long_tiles tiles;            // the tiles' layout, and so their kernels
+    bool copied;                 // a line not of unit stride: copied to a line of unit stride and back
+    bool one_tile;               // one sweep, else three
+    std::size_t column_length;   // rows of a column
+    std::size_t row_length;      // rows of a row, and of the row tile: q in one tile
+    std::size_t tile_columns;    // columns that a tile of the first sweep holds
+    tile_shape column_tile;      // of the first sweep
+    tile_shape row_tile;         // of the second sweep, or of the one tile
+    std::size_t row_twiddles;    // the row tile's twiddles: this many of ws and of wc,
+    std::size_t twiddle_stride;  // twiddle k·twiddle_stride of the line at k
+    long_placement placement;    // of three sweeps
     // Its scratch, in doubles but for the index tables, in ints; each way of a
-    // pass has its own, where the pass places it (at).
+    // pass has its own, where the pass places it (scratch).
     std::size_t stage_sines;     // the column stages' sines it reads: a prefix of the pass's table
-    std::size_t tile_half;       // values of each part of a tile
-    std::size_t tile_im;         // where the tile's imaginary part starts: a gap after its real part
+    std::size_t tile_im;         // where a tile's imaginary part starts: a gap after its real part
     std::size_t tile_doubles;    // the tile
-    std::size_t table_doubles;   // the twiddles of its rows
+    std::size_t table_doubles;   // the row twiddles
     std::size_t buffer_doubles;  // the placement's buffer
+    std::size_t copy_im;         // where the copy's imaginary part starts
     std::size_t copy_doubles;    // the copy
-    std::size_t reversed_rows, reversed_ends, reversed_middles;  // ints: the one tile's, or the placement's, indices
+    std::size_t reversed_ints;   // the bit reversals: of the one tile's rows, or the placement's ends, then middles
     struct offsets {
         std::size_t tile, table, buffer, copy, reversed;
-    } at;
+    } scratch;
 };
 
-// The plan of a group of `lines` lines of n points (lines 1 when copied).
-long_line_plan plan_long_lines(std::size_t n, std::size_t lines, bool copied, const long_line_blocking& blocking);
+// The plan of a group of `lines` lines of n points, `pitch` apart along a line
+// where the tiles find them (lines 1 and pitch 1 when copied).
+long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lines, bool copied,
+                               const long_line_blocking& blocking);
 
 // A pass of long lines: its distinct ways, each with its scratch, and the
 // groups in the order of the pass's lines, `count` groups of one way in a row.
@@ -95,11 +120,12 @@ struct long_pass_plan {
 long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
                                std::vector<long_pass_plan::group_run> groups);
 
-// The pass over its lines (starts as centred_lines gives them, `stride` apart
-// along a line), read from the source and written in place of (re, im); the
-// source may be (re, im) itself.
-void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t stride,
-                   const centred_lines& lines, const long_pass_plan& plan);
+class fft_pass_plan;
+
+// The long pass that a planner's plan gives (fft_plan.h), read from the source
+// and written in place of (re, im); the source may be (re, im) itself.
+void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                   const fft_pass_plan& plan);
 
 namespace fft_block {
 
@@ -120,37 +146,32 @@ struct four_rows {
     lanes r0, i0, r1, i1, r2, i2, r3, i3;
 };
 
-CSMRI_INLINE void load_rows(four_rows& v, const double* re, const double* im, const std::size_t (&at)[4]) {
-    load(v.r0, re + at[0]);
-    load(v.i0, im + at[0]);
-    load(v.r1, re + at[1]);
-    load(v.i1, im + at[1]);
-    load(v.r2, re + at[2]);
-    load(v.i2, im + at[2]);
-    load(v.r3, re + at[3]);
-    load(v.i3, im + at[3]);
+CSMRI_INLINE void load_rows(four_rows& v, const double* re, const double* im, const std::size_t (&places)[4]) {
+    load(v.r0, re + places[0]);
+    load(v.i0, im + places[0]);
+    load(v.r1, re + places[1]);
+    load(v.i1, im + places[1]);
+    load(v.r2, re + places[2]);
+    load(v.i2, im + places[2]);
+    load(v.r3, re + places[3]);
+    load(v.i3, im + places[3]);
 }
 
-CSMRI_INLINE void store_rows(double* re, double* im, const std::size_t (&at)[4], const four_rows& v) {
-    store(re + at[0], v.r0);
-    store(im + at[0], v.i0);
-    store(re + at[1], v.r1);
-    store(im + at[1], v.i1);
-    store(re + at[2], v.r2);
-    store(im + at[2], v.i2);
-    store(re + at[3], v.r3);
-    store(im + at[3], v.i3);
+CSMRI_INLINE void store_rows(double* re, double* im, const std::size_t (&places)[4], const four_rows& v) {
+    store(re + places[0], v.r0);
+    store(im + places[0], v.i0);
+    store(re + places[1], v.r1);
+    store(im + places[1], v.i1);
+    store(re + places[2], v.r2);
+    store(im + places[2], v.i2);
+    store(re + places[3], v.r3);
+    store(im + places[3], v.i3);
 }
 
 CSMRI_INLINE void transpose_rows(four_rows& v) {
     transpose4(v.r0, v.r1, v.r2, v.r3);
     transpose4(v.i0, v.i1, v.i2, v.i3);
 }
-
-// A group of long lines where it lies: element k of line l at k·pitch + l.
-struct long_lines_at {
-    std::size_t n, pitch, lines;
-};
 
 // Quarter rows first + a·a_step + u (a < rows_a, u < count) of a group, in a tile.
 struct tile_rows {
@@ -165,34 +186,36 @@ struct column_stages {
     std::size_t q, row_length, first_column;
 };
 
-// The tiles' gathers, transforms and scatters of one layout, chosen once for a
-// way: of one line, or of lines side by side. A gather `entering` reads the line
-// as it enters the transform: its halves exchanged and its first two stages
-// done on the way in; else it reads the rows as the earlier sweep left them.
+// The kernels of one tile layout, chosen once for a way: the tiles' gathers,
+// transforms and scatters, and the placements. A gather `entering` reads the
+// line as it enters the transform: its halves exchanged and its first two
+// stages done on the way in; else it reads the rows as the earlier sweep left
+// them. The rows' transform takes its twiddles at stride 1 in the table given.
+// The one tile's placement puts each element from the row and quarter that
+// bit reversal and the exchange of halves name; the last sweep's gives, in
+// place, row m of the n rows row reverse(m) xor 1. Both scale when asked.
 struct long_line_kernels {
-    void (*gather_columns)(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
+    void (*gather_columns)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                            const sine_twiddles& t);
     void (*transform_columns)(line_block tile, std::size_t column_length, std::size_t columns, std::size_t leaf,
                               const column_stages& stages);
-    void (*scatter_columns)(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows);
-    void (*gather_rows)(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
+    void (*scatter_columns)(line_block tile, double* re, double* im, group_layout layout, tile_rows rows);
+    void (*gather_rows)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                         bool entering, const sine_twiddles& t);
-    void (*scatter_rows)(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows);
+    void (*transform_rows)(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t);
+    void (*scatter_rows)(line_block tile, double* re, double* im, group_layout layout, tile_rows rows);
+    void (*place_tile)(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed,
+                       bool scale);
+    void (*place_rows)(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
+                       double* buffer);
 };
-const long_line_kernels& long_line_kernels_for(std::size_t lines);
+const long_line_kernels& long_line_kernels_for(long_tiles tiles);
 
-// The stages of a tile's rows, twiddle stride 1 in the table given.
-void transform_long_block(line_block tile, tile_shape shape, const twiddles& t);
-
-// A whole group in one tile (q rows) to its place, element m from the row and
-// quarter that bit reversal and the exchange of halves name, scaled when asked.
-void scatter_reversed_quarters(line_block tile, double* re, double* im, long_lines_at at, const int* reversed_rows,
-                               bool scale, double inverse_n);
-
-// The last sweep, in place: row m of the n rows (of `lines` values, pitch apart)
-// takes row reverse(m) xor 1, scaled when asked; tiles of 2^bits × 2^bits rows
-// and their partners, through the buffer of 4 · 4^bits · lines values.
-void permute_long_rows(double* re, double* im, long_lines_at at, int bits, const int* reversed_ends,
-                       const int* reversed_middles, bool scale, double inverse_n, double* buffer);
+// The placements of each layout (long_line_kernels), with the bit reversals
+// the plan gives: of the tile's rows, or of the placement's ends then middles.
+void place_line_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed, bool scale);
+void place_runs_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed, bool scale);
+void place_line_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
+void place_runs_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
 
 }  // namespace fft_block

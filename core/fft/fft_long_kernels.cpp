@@ -35,14 +35,14 @@ CSMRI_INLINE void first_pair_of_neighbours(four_rows& v, const sine_twiddles& t,
 
 // Where element i of quarter l lies: with the halves exchanged (a line as it
 // enters), in quarter l ^ 2.
-CSMRI_INLINE void quarter_places(std::size_t (&at)[4], std::size_t i, std::size_t q, bool exchanged,
+CSMRI_INLINE void quarter_places(std::size_t (&places)[4], std::size_t i, std::size_t q, bool exchanged,
                                  std::size_t pitch = 1) {
-    for (std::size_t l = 0; l < 4; ++l) at[l] = ((exchanged ? l ^ 2 : l) * q + i) * pitch;
+    for (std::size_t l = 0; l < 4; ++l) places[l] = ((exchanged ? l ^ 2 : l) * q + i) * pitch;
 }
 
 // Four rows `step` apart from `first`.
-CSMRI_INLINE void places_apart(std::size_t (&at)[4], std::size_t first, std::size_t step) {
-    for (std::size_t l = 0; l < 4; ++l) at[l] = first + l * step;
+CSMRI_INLINE void places_apart(std::size_t (&places)[4], std::size_t first, std::size_t step) {
+    for (std::size_t l = 0; l < 4; ++l) places[l] = first + l * step;
 }
 
 // Calls visit(i, row) for every quarter row i = first + a·a_step + u of the
@@ -77,27 +77,27 @@ constexpr fused_stages NO_FUSED_STAGES{0, false};
 // from the line (halves exchanged or not) into the tile, or back, changed on
 // the way by change(v, i).
 template <typename Change>
-CSMRI_INLINE void gather_line_rows(line_block tile, const double* re, const double* im, long_lines_at at,
+CSMRI_INLINE void gather_line_rows(line_block tile, const double* re, const double* im, group_layout layout,
                                    tile_rows rows, std::size_t row_step, std::size_t step, std::size_t group,
                                    bool exchanged, const Change& change) {
     std::size_t to[4];
     places_apart(to, 0, row_step);
     for_tile_rows(rows, tile.ld, step, group, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
         std::size_t from[4];
-        quarter_places(from, i, at.n / 4, exchanged);
+        quarter_places(from, i, layout.quarter, exchanged);
         move_rows(re, im, from, tile.re + row, tile.im + row, to,
                   [&](four_rows& v) CSMRI_INLINE_LAMBDA { change(v, i); });
     });
 }
 
 template <typename Change>
-CSMRI_INLINE void scatter_line_rows(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows,
+CSMRI_INLINE void scatter_line_rows(line_block tile, double* re, double* im, group_layout layout, tile_rows rows,
                                     std::size_t row_step, std::size_t step, std::size_t group, const Change& change) {
     std::size_t from[4];
     places_apart(from, 0, row_step);
     for_tile_rows(rows, tile.ld, step, group, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
         std::size_t to[4];
-        quarter_places(to, i, at.n / 4, false);
+        quarter_places(to, i, layout.quarter, false);
         move_rows(tile.re + row, tile.im + row, from, re, im, to, change);
     });
 }
@@ -111,23 +111,23 @@ CSMRI_INLINE void scatter_line_rows(line_block tile, double* re, double* im, lon
 // its three neighbours i + 1 … i + 3 side by side, row (u/4·rows_a + a) of the
 // tile, the line entering.
 CSMRI_CLONES("avx2", "default")
-void gather_line_columns(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
+void gather_line_columns(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                          const sine_twiddles& t) {
-    gather_line_rows(tile, re, im, at, rows, LANES, LANES, LANES, true,
+    gather_line_rows(tile, re, im, layout, rows, LANES, LANES, LANES, true,
                      [&](four_rows& v, std::size_t i) CSMRI_INLINE_LAMBDA { first_pair_of_neighbours(v, t, i); });
 }
 
 CSMRI_CLONES("avx2", "default")
-void scatter_line_columns(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows) {
-    scatter_line_rows(tile, re, im, at, rows, LANES, LANES, LANES, AS_THEY_ARE);
+void scatter_line_columns(line_block tile, double* re, double* im, group_layout layout, tile_rows rows) {
+    scatter_line_rows(tile, re, im, layout, rows, LANES, LANES, LANES, AS_THEY_ARE);
 }
 
 // Of one line, the four quarters' element i side by side, row (u·rows_a + a):
 // the rows of the second sweep, or (entering) a whole line in one tile.
 CSMRI_CLONES("avx2", "default")
-void gather_quarters(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
+void gather_quarters(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                      bool entering, const sine_twiddles& t) {
-    gather_line_rows(tile, re, im, at, rows, rows.rows_a * tile.ld, 4, 1, entering,
+    gather_line_rows(tile, re, im, layout, rows, rows.rows_a * tile.ld, 4, 1, entering,
                      [&](four_rows& v, std::size_t i) CSMRI_INLINE_LAMBDA {
                          if (entering) first_pair_of_neighbours(v, t, i);
                          transpose_rows(v);
@@ -135,24 +135,24 @@ void gather_quarters(line_block tile, const double* re, const double* im, long_l
 }
 
 CSMRI_CLONES("avx2", "default")
-void scatter_quarters(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows) {
-    scatter_line_rows(tile, re, im, at, rows, rows.rows_a * tile.ld, 4, 1, TRANSPOSED);
+void scatter_quarters(line_block tile, double* re, double* im, group_layout layout, tile_rows rows) {
+    scatter_line_rows(tile, re, im, layout, rows, rows.rows_a * tile.ld, 4, 1, TRANSPOSED);
 }
 
 // Of lines side by side (pitch apart, a multiple of LANES of them), the four
 // quarters' rows side by side, row (u·rows_a + a).
 CSMRI_CLONES("avx2", "default")
-void gather_quarter_runs(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
+void gather_quarter_runs(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                          bool entering, const sine_twiddles& t) {
-    const std::size_t q = at.n / 4;
+    const std::size_t q = layout.quarter;
     std::size_t to[4];
-    places_apart(to, 0, at.lines);
+    places_apart(to, 0, layout.lines);
     for_tile_rows(rows, tile.ld, 1, 1, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
         std::size_t from[4];
-        quarter_places(from, i, q, entering, at.pitch);
+        quarter_places(from, i, q, entering, layout.pitch);
         const double ws1 = t.sin_at(i), wc1 = t.cos_at(i), ws2 = t.sin_at(i + q), wc2 = t.cos_at(i + q);
         const double ws3 = t.sin_at(2 * i), wc3 = t.cos_at(2 * i);
-        for (std::size_t v = 0; v < at.lines; v += LANES)
+        for (std::size_t v = 0; v < layout.lines; v += LANES)
             move_rows(re + v, im + v, from, tile.re + row + v, tile.im + row + v, to,
                       [&](four_rows& x) CSMRI_INLINE_LAMBDA {
                           if (entering) first_pair(x, ws1, wc1, ws2, wc2, ws3, wc3);
@@ -161,19 +161,19 @@ void gather_quarter_runs(line_block tile, const double* re, const double* im, lo
 }
 
 CSMRI_CLONES("avx2", "default")
-void gather_run_columns(line_block tile, const double* re, const double* im, long_lines_at at, tile_rows rows,
+void gather_run_columns(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                         const sine_twiddles& t) {
-    gather_quarter_runs(tile, re, im, at, rows, true, t);
+    gather_quarter_runs(tile, re, im, layout, rows, true, t);
 }
 
 CSMRI_CLONES("avx2", "default")
-void scatter_quarter_runs(line_block tile, double* re, double* im, long_lines_at at, tile_rows rows) {
+void scatter_quarter_runs(line_block tile, double* re, double* im, group_layout layout, tile_rows rows) {
     std::size_t from[4];
-    places_apart(from, 0, at.lines);
+    places_apart(from, 0, layout.lines);
     for_tile_rows(rows, tile.ld, 1, 1, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
         std::size_t to[4];
-        quarter_places(to, i, at.n / 4, false, at.pitch);
-        for (std::size_t v = 0; v < at.lines; v += LANES)
+        quarter_places(to, i, layout.quarter, false, layout.pitch);
+        for (std::size_t v = 0; v < layout.lines; v += LANES)
             move_rows(tile.re + row + v, tile.im + row + v, from, re + v, im + v, to, AS_THEY_ARE);
     });
 }
@@ -203,20 +203,26 @@ void transform_run_columns(line_block tile, std::size_t column_length, std::size
     }
 }
 
-const long_line_kernels& long_line_kernels_for(std::size_t lines) {
-    static const long_line_kernels one_line{gather_line_columns, transform_line_columns, scatter_line_columns,
-                                            gather_quarters, scatter_quarters};
-    static const long_line_kernels side_by_side{gather_run_columns, transform_run_columns, scatter_quarter_runs,
-                                                gather_quarter_runs, scatter_quarter_runs};
-    return lines == 1 ? one_line : side_by_side;
+// The stages of a row tile's rows, twiddle stride 1 in the table given: of one
+// line, rows of one vector; of lines side by side, any whole vectors.
+CSMRI_CLONES("avx2", "default")
+void transform_line_rows(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t) {
+    transform_lines<LANES>(tile, rows, leaf, t, NO_FUSED_STAGES);
 }
 
 CSMRI_CLONES("avx2", "default")
-void transform_long_block(line_block tile, tile_shape shape, const twiddles& t) {
-    if (tile.width == LANES)
-        transform_lines<LANES>(tile, shape.rows, shape.leaf, t, NO_FUSED_STAGES);
-    else
-        transform_lines<0>(tile, shape.rows, shape.leaf, t, NO_FUSED_STAGES);
+void transform_run_rows(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t) {
+    transform_lines<0>(tile, rows, leaf, t, NO_FUSED_STAGES);
+}
+
+const long_line_kernels& long_line_kernels_for(long_tiles tiles) {
+    static const long_line_kernels one_line{gather_line_columns, transform_line_columns, scatter_line_columns,
+                                            gather_quarters,     transform_line_rows,    scatter_quarters,
+                                            place_line_tile,     place_line_rows};
+    static const long_line_kernels side_by_side{gather_run_columns,  transform_run_columns, scatter_quarter_runs,
+                                                gather_quarter_runs, transform_run_rows,    scatter_quarter_runs,
+                                                place_runs_tile,     place_runs_rows};
+    return tiles == long_tiles::one_line ? one_line : side_by_side;
 }
 
 }  // namespace fft_block

@@ -88,32 +88,11 @@ void keep_points(int dir, const double* src_re, const double* src_im, double* re
     }
 }
 
-// What the blocked way needs of the plan before it touches a value: every line
-// in a block or left, blocks of whole vectors, and each block's way one its
-// lines allow.
-void check_blocks(const fft_pass_plan& plan, std::size_t stride, const centred_lines& lines) {
-    std::size_t covered = plan.left;
-    bool runnable = true;
-    for (const fft_blocks& b : plan.blocks) {
-        covered += b.width * b.count;
-        runnable = runnable && b.width >= LANES && b.width % LANES == 0 && (!b.unrolled || b.width == ROW_BLOCK) &&
-                   b.gather_stages >= 0 && b.gather_stages <= 2 && b.scatter_stages >= 0 && b.scatter_stages <= 2 &&
-                   (b.gather_stages + b.scatter_stages == 0 || plan.n >= 8) &&
-                   (b.path != fft_path::rows || (stride == 1 && plan.n >= 8 && b.gather_stages <= 1)) &&
-                   (b.path == fft_path::runs || b.scatter_stages == 0);
-    }
-    if (covered != lines.outer_count * lines.inner_count || !runnable)
-        fail("FFT plan not runnable", ("blocks of " + std::to_string(covered) + " lines of " + std::to_string(plan.n) +
-                                       ", a pass of " + std::to_string(lines.outer_count * lines.inner_count))
-                                          .c_str());
-}
-
 // A block's lines are all read into the scratch before any is written back, so
 // the source may be the destination itself.
-void run_blocks(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t stride,
-                const centred_lines& lines, const fft_pass_plan& plan) {
-    check_blocks(plan, stride, lines);
-    const std::size_t n = plan.n;
+void run_blocks(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                const fft_pass_choices& plan) {
+    const std::size_t n = plan.n, stride = plan.stride;
     const int length = static_cast<int>(n);
     const std::size_t leaf = plan.leaf;
     const fft_tables tables = make_fft_tables(length);
@@ -144,7 +123,7 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
             std::fill(scratch.get() + k * ld + widest, scratch.get() + (k + 1) * ld, 0.0);
             std::fill(scratch.get() + im_at + k * ld + widest, scratch.get() + im_at + (k + 1) * ld, 0.0);
         }
-    line_starts starts_of{lines};
+    line_starts starts_of{plan.lines};
     std::vector<std::size_t> starts(widest);
     for (const fft_blocks& group : plan.blocks)
         for (std::size_t count = 0; count < group.count; ++count) {
@@ -201,17 +180,17 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
 
 }  // namespace
 
-void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t stride,
-                  const centred_lines& lines, const fft_pass_plan& plan) {
-    switch (plan.way) {
+void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                  const fft_pass_plan& plan) {
+    switch (plan->way) {
         case fft_pass_way::points:
-            keep_points(dir, src_re, src_im, re, im, lines);
+            keep_points(dir, src_re, src_im, re, im, plan->lines);
             return;
         case fft_pass_way::blocks:
-            run_blocks(dir, src_re, src_im, re, im, stride, lines, plan);
+            run_blocks(dir, src_re, src_im, re, im, *plan);
             return;
         case fft_pass_way::long_lines:
-            run_long_pass(dir, src_re, src_im, re, im, stride, lines, plan.long_lines);
+            run_long_pass(dir, src_re, src_im, re, im, plan);
             return;
     }
 }
@@ -220,5 +199,5 @@ void fft_centred_pass(int dir, const double* src_re, const double* src_im, doubl
                       std::size_t stride, const centred_lines& lines, const fft_blocking& blocking) {
     check_fft_length("axis", length);
     const std::size_t n = static_cast<std::size_t>(length);
-    run_fft_pass(dir, src_re, src_im, re, im, stride, lines, plan_fft_pass(n, stride, lines, blocking));
+    run_fft_pass(dir, src_re, src_im, re, im, plan_fft_pass(n, stride, lines, blocking));
 }

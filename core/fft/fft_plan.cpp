@@ -66,8 +66,8 @@ long_pass_plan plan_long_pass(std::size_t n, std::size_t stride, const centred_l
     std::vector<long_pass_plan::group_run> groups;
     const auto add_group = [&](std::size_t width, bool copied) {
         std::size_t way = 0;
-        while (way < ways.size() && !(ways[way].lines == width && ways[way].copied == copied)) ++way;
-        if (way == ways.size()) ways.push_back(plan_long_lines(n, width, copied, blocking));
+        while (way < ways.size() && !(ways[way].layout.lines == width && ways[way].copied == copied)) ++way;
+        if (way == ways.size()) ways.push_back(plan_long_lines(n, copied ? 1 : stride, width, copied, blocking));
         if (!groups.empty() && groups.back().way == way)
             ++groups.back().count;
         else
@@ -97,17 +97,17 @@ fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lin
                             const fft_blocking& blocking) {
     const std::size_t line_count = lines.outer_count * lines.inner_count;
     const std::size_t most = widest_block(blocking);
-    fft_pass_plan plan{fft_pass_way::blocks, n, {}, 0, blocking.leaf, {}};
+    fft_pass_choices plan{fft_pass_way::blocks, n, stride, lines, {}, 0, blocking.leaf, {}};
     if (n == 1) {
         plan.way = fft_pass_way::points;
-        return plan;
+        return fft_pass_plan(std::move(plan));
     }
     const bool oversized =
         n * (most + LANES) * 2 * sizeof(double) > blocking.long_block_bytes && stride * sizeof(double) < PAGE_BYTES;
     if (n >= std::max(blocking.long_length, LONG_LINE_FLOOR) && (line_count < most || oversized)) {
         plan.way = fft_pass_way::long_lines;
-        plan.long_lines = plan_long_pass(n, stride, lines, most, blocking.long_lines);
-        return plan;
+        plan.long_pass = plan_long_pass(n, stride, lines, most, blocking.long_blocking);
+        return fft_pass_plan(std::move(plan));
     }
     std::size_t line = 0;
     while (line_count - line >= LANES) {
@@ -116,5 +116,5 @@ fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lin
         line += width;
     }
     plan.left = line_count - line;
-    return plan;
+    return fft_pass_plan(std::move(plan));
 }

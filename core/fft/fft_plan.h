@@ -1,12 +1,13 @@
 // The plan of a centred pass: which way it goes, how it groups its lines and
 // what scratch each group takes. The plan holds every choice and every size and
-// the pass does what it says; it is shown to the tests, so that small inputs
-// can be sent down every path that large ones take, and each case can check
-// the path it takes.
+// the pass does what it says; only the planner makes one, and it is shown to
+// the tests, so that small inputs can be sent down every path that large ones
+// take, and each case can check the path it takes.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "core.h"
@@ -37,7 +38,7 @@ struct fft_blocking {
     // long_block_bytes of scratch, are long lines (fft_long.h), transformed
     // where they lie with tiles cut as given.
     std::size_t long_length = LONG_LINE_LENGTH;
-    long_line_blocking long_lines = choose_long_line_blocking();
+    long_line_blocking long_blocking = choose_long_line_blocking();
     std::size_t long_block_bytes = LONG_BLOCK_BYTES;
 };
 
@@ -68,23 +69,40 @@ enum class fft_pass_way {
     long_lines,  // long lines, in tiles where they lie (fft_long.h)
 };
 
-struct fft_pass_plan {
+// What the planner chose for a pass: plain data, which a plan holds.
+struct fft_pass_choices {
     fft_pass_way way;
-    std::size_t n;                   // points of a line
+    std::size_t n;       // points of a line
+    std::size_t stride;  // the lines the plan was made for, `stride` apart along a line
+    centred_lines lines;
     std::vector<fft_blocks> blocks;  // blocks: in order, then `left` lines one by one
     std::size_t left;
-    std::size_t leaf;           // blocks: spans of at most this many points run their last stages in one go
-    long_pass_plan long_lines;  // long lines
+    std::size_t leaf;          // blocks: spans of at most this many points run their last stages in one go
+    long_pass_plan long_pass;  // long lines
+};
+
+// A pass's plan as its planner made it: only plan_fft_pass makes one, and
+// everyone else reads it (plan->way, *plan), so that the pass trusts every size
+// in it without checking.
+class fft_pass_plan {
+   public:
+    const fft_pass_choices& operator*() const { return choices_; }
+    const fft_pass_choices* operator->() const { return &choices_; }
+
+   private:
+    explicit fft_pass_plan(fft_pass_choices choices) : choices_(std::move(choices)) {}
+    friend fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
+                                       const fft_blocking& blocking);
+    fft_pass_choices choices_;
 };
 
 // The plan of the pass over lines of n points with the given grouping.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking);
 
-// The pass that a plan gives, and nothing else: a plan that does not cover the
-// pass's lines, or that it cannot run, is refused (fail) before any value changes.
-void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, std::size_t stride,
-                  const centred_lines& lines, const fft_pass_plan& plan);
+// The pass that a plan gives, over the lines it was made for, and nothing else.
+void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                  const fft_pass_plan& plan);
 
 // fft_centred_pass from a source with a given grouping (the source may be re and im): its plan, run.
 void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <type_traits>
 
 #include "core.h"
 #include "fft/fft_plan.h"
 #include "sampling.h"
+#include "test_values.h"
 
 namespace {
 
@@ -102,7 +105,7 @@ std::vector<double> ramp(std::size_t n, double scale) {
 std::string long_way_text(const long_line_plan& p) {
     std::string text = p.copied ? "copied, " : "";
     if (p.one_tile) return text + "one tile";
-    const std::string ends = std::to_string(1 << p.permute_bits);
+    const std::string ends = std::to_string(p.placement.ends);
     return text + std::to_string(p.column_length) + " × " + std::to_string(p.row_length) + " by " +
            std::to_string(p.tile_columns) + ", placed " + ends + " × " + ends;
 }
@@ -112,9 +115,9 @@ std::string plan_text(const fft_pass_plan& plan, const centred_lines& lines) {
     static const char* const gathered[] = {"", "1 in", "2 in"};
     static const char* const scattered[] = {"", "1 out", "2 out"};
     std::vector<std::string> parts;
-    if (plan.way == fft_pass_way::points)
+    if (plan->way == fft_pass_way::points)
         parts.push_back("points " + std::to_string(lines.outer_count * lines.inner_count));
-    for (const fft_blocks& b : plan.blocks) {
+    for (const fft_blocks& b : plan->blocks) {
         std::string part = std::string(ways[static_cast<int>(b.path)]) + " " + std::to_string(b.width);
         if (b.count > 1) part.append(" ×").append(std::to_string(b.count));
         std::vector<std::string> notes;
@@ -124,10 +127,10 @@ std::string plan_text(const fft_pass_plan& plan, const centred_lines& lines) {
         if (!notes.empty()) part.append(")");
         parts.push_back(part);
     }
-    if (plan.left > 0) parts.push_back(std::to_string(plan.left).append(" left"));
-    for (const long_pass_plan::group_run& g : plan.long_lines.groups) {
-        const long_line_plan& w = plan.long_lines.ways[g.way];
-        std::string part = w.lines == 1 ? "long line" : "long runs " + std::to_string(w.lines);
+    if (plan->left > 0) parts.push_back(std::to_string(plan->left).append(" left"));
+    for (const long_pass_plan::group_run& g : plan->long_pass.groups) {
+        const long_line_plan& w = plan->long_pass.ways[g.way];
+        std::string part = w.layout.lines == 1 ? "long line" : "long runs " + std::to_string(w.layout.lines);
         if (g.count > 1) part.append(" ×").append(std::to_string(g.count));
         parts.push_back(part + " (" + long_way_text(w) + ")");
     }
@@ -148,26 +151,47 @@ std::array<std::string, N> pass_texts(const std::array<centred_pass, N>& passes)
 }
 
 // Every region of a long pass's scratch lies within it and apart from the
-// others, and each way's tile holds what either of its sweeps puts there.
+// others, and each region holds what its kernels reach: the kernels trust the
+// plan, so this is where its sizes are held.
 void expect_long_scratch_apart(const long_pass_plan& plan) {
     struct region {
         std::size_t at, size;
     };
     std::vector<region> doubles = {{0, plan.n / 2}, {plan.stages_at, plan.stage_sines}}, ints;
     for (const long_line_plan& w : plan.ways) {
-        for (const region r : {region{w.at.tile, w.tile_doubles}, region{w.at.table, w.table_doubles},
-                               region{w.at.buffer, w.buffer_doubles}, region{w.at.copy, w.copy_doubles}})
+        for (const region r : {region{w.scratch.tile, w.tile_doubles}, region{w.scratch.table, w.table_doubles},
+                               region{w.scratch.buffer, w.buffer_doubles}, region{w.scratch.copy, w.copy_doubles}})
             doubles.push_back(r);
-        ints.push_back({w.at.reversed, w.reversed_rows + w.reversed_ends + w.reversed_middles});
-        // What the kernels' row loops reach: row_length rows of four values a
-        // line, and in three sweeps tile_columns columns of column_length such rows.
-        EXPECT_GE(w.tile_half, w.row_length * 4 * w.lines);
-        if (!w.one_tile) {
-            EXPECT_GE(w.tile_half, w.tile_columns * w.column_length * 4 * w.lines);
-        }
-        EXPECT_GE(w.tile_im, w.tile_half);
-        EXPECT_GE(w.tile_doubles, w.tile_im + w.tile_half);
+        ints.push_back({w.scratch.reversed, w.reversed_ints});
+        const std::size_t lines = w.layout.lines, n = w.n;
+        EXPECT_EQ(w.n, plan.n);
+        EXPECT_EQ(w.layout.quarter, n / 4);
+        EXPECT_EQ(w.tiles == long_tiles::one_line, lines == 1);
+        EXPECT_TRUE(lines == 1 || (lines % LANES == 0 && !w.copied));
+        // Each part of the tile holds what the row loops reach, row_length rows
+        // of four values a line, and in three sweeps tile_columns columns of
+        // column_length such rows; the row twiddles are those of row_length rows.
+        std::size_t reach = w.row_length * 4 * lines;
+        if (!w.one_tile) reach = std::max(reach, w.tile_columns * w.column_length * 4 * lines);
+        EXPECT_GE(w.tile_im, reach);
+        EXPECT_GE(w.tile_doubles, w.tile_im + reach);
+        EXPECT_EQ(w.row_tile.row_values, 4 * lines);
+        EXPECT_GE(w.row_twiddles, w.row_length / 2);
+        EXPECT_GE(w.table_doubles, 2 * w.row_twiddles);
+        EXPECT_EQ(w.column_length * w.row_length, n / 4);
+        EXPECT_GE(w.copy_im, w.copied ? n : 0);
+        EXPECT_GE(w.copy_doubles, w.copy_im + (w.copied ? n : 0));
         EXPECT_LE(w.stage_sines, plan.stage_sines);
+        if (w.one_tile) {
+            EXPECT_GE(w.reversed_ints, w.row_length);
+        } else {
+            const long_placement& t = w.placement;
+            EXPECT_EQ(t.ends * t.ends * t.middles, n);
+            EXPECT_GE(t.part_values, t.ends * t.ends * lines);
+            EXPECT_GE(w.buffer_doubles, 4 * t.part_values);
+            EXPECT_GE(w.reversed_ints, t.ends + t.middles);
+            EXPECT_EQ(w.column_tile.row_values, lines == 1 ? 4 * LANES : 4 * lines);
+        }
     }
     for (const auto& [list, total] : {std::pair{&doubles, plan.doubles}, std::pair{&ints, plan.ints}})
         for (std::size_t i = 0; i < list->size(); ++i) {
@@ -180,11 +204,6 @@ void expect_long_scratch_apart(const long_pass_plan& plan) {
                 }
             }
         }
-}
-
-// Bit patterns, so that a zero's sign and a NaN's payload count.
-bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
 TEST(FftTables, LengthEightAsWrittenOut) {
@@ -345,7 +364,7 @@ void expect_pass_equals_plain(const pass_case& c) {
     SCOPED_TRACE(c.name);
     const fft_pass_plan plan = plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking);
     EXPECT_EQ(plan_text(plan, c.lines), c.plan);
-    if (plan.way == fft_pass_way::long_lines) expect_long_scratch_apart(plan.long_lines);
+    if (plan->way == fft_pass_way::long_lines) expect_long_scratch_apart(plan->long_pass);
     std::size_t extent = 0;
     for (std::size_t o = 0; o < c.lines.outer_count; ++o)
         for (std::size_t i = 0; i < c.lines.inner_count; ++i)
@@ -541,10 +560,10 @@ TEST(FftPass, LongLinesOfRealSizesEqualThePlainLoopBitForBit) {
     std::vector<double> re = ramp(n, 0.013), im = ramp(n, 0.007);
     std::vector<double> pre = re, pim = im;
     const auto expect_three_sweeps_in_place = [](const fft_pass_plan& plan, std::size_t lines) {
-        ASSERT_EQ(plan.way, fft_pass_way::long_lines);
-        ASSERT_EQ(plan.long_lines.ways.size(), 1u);
-        const long_line_plan& w = plan.long_lines.ways[0];
-        EXPECT_EQ(w.lines, lines);
+        ASSERT_EQ(plan->way, fft_pass_way::long_lines);
+        ASSERT_EQ(plan->long_pass.ways.size(), 1u);
+        const long_line_plan& w = plan->long_pass.ways[0];
+        EXPECT_EQ(w.layout.lines, lines);
         EXPECT_FALSE(w.one_tile);
         EXPECT_FALSE(w.copied);
     };
@@ -654,50 +673,35 @@ TEST(FftDeath, LengthsThatAreNoPowerOfTwoAreRefused) {
     EXPECT_EXIT(make_fft_tables(-8), testing::ExitedWithCode(1), "n -8");
 }
 
-// A plan that the pass cannot run as it stands is refused before any value
-// changes: lines that no group takes, a line of another stride not copied,
-// runs of lines that do not lie side by side, scratch past the allocation.
-TEST(FftDeath, PlansThatCannotRunAreRefused) {
-    struct refusal {
-        const char* name;
-        std::size_t n, stride;
-        centred_lines planned, run;
-        fft_blocking blocking;
-        void (*spoil)(fft_pass_plan&);
-    };
-    const refusal cases[] = {
-        {"a block's lines left out", 32, 1, {13, 32, 1, 0}, {13, 32, 1, 0}, {8, 4}, [](fft_pass_plan& p) { --p.left; }},
-        {"a long group left out",
-         64,
-         4,
-         {8, 1, 1, 0},
-         {8, 1, 1, 0},
-         {16, 2, 16, {64, 64, 1}},
-         [](fft_pass_plan& p) { --p.long_lines.groups.back().count; }},
-        {"a line of stride 2 in place",
-         64,
-         2,
-         {2, 1, 1, 0},
-         {2, 1, 1, 0},
-         {16, 2, 16, {32, 64, 2}},
-         [](fft_pass_plan& p) { p.long_lines.ways[0].copied = false; }},
-        {"runs of lines apart", 64, 12, {8, 1, 1, 0}, {8, 2, 1, 0}, {16, 2, 16, {64, 64, 1}}, [](fft_pass_plan&) {}},
-        {"a tile past the scratch",
-         64,
-         1,
-         {1, 0, 1, 0},
-         {1, 0, 1, 0},
-         {8, 4, 16, {32, 64, 2}},
-         [](fft_pass_plan& p) { p.long_lines.ways[0].at.tile = p.long_lines.doubles; }},
-    };
-    for (const refusal& c : cases) {
-        fft_pass_plan plan = plan_fft_pass(c.n, c.stride, c.planned, c.blocking);
-        c.spoil(plan);
-        std::vector<double> re(c.n * 32), im(c.n * 32);
-        EXPECT_EXIT(run_fft_pass(+1, re.data(), im.data(), re.data(), im.data(), c.stride, c.run, plan),
-                    testing::ExitedWithCode(1), "^ Error : FFT plan not runnable \\[.+\\]\\.\n$")
-            << c.name;
-    }
+// Only the planner makes a plan and everyone else reads it, so that the pass
+// can trust it: none of these changes to a plan, each of which would have the
+// kernels write past their scratch or give wrong values, can be written. Each
+// is well formed on the plain record of choices (the check is sound), but not
+// through a plan, which gives only const access and which nothing else can
+// make or fill; and the pass takes nothing but a plan.
+#define CHANGE(...) [](auto& p) -> decltype(void(__VA_ARGS__)) {}
+TEST(FftPass, APlanCannotBeWrittenOrMadeButByThePlanner) {
+    const auto changes = std::make_tuple(
+        CHANGE(p->left = 0), CHANGE(--p->long_pass.groups.back().count), CHANGE(p->long_pass.ways[0].copied = false),
+        CHANGE(p->long_pass.ways[0].scratch.tile = 0), CHANGE(p->long_pass.ways[0].placement.ends = 8),
+        CHANGE(p->long_pass.ways[0].row_tile.row_values = 64),
+        CHANGE(std::swap(p->long_pass.ways[0].column_length, p->long_pass.ways[0].row_length)),
+        CHANGE(p->long_pass.ways[0].one_tile = true), CHANGE(p->long_pass.ways[0].tile_im = 0),
+        CHANGE(p->long_pass.ways[0].placement.middles = 1), CHANGE(p->lines = centred_lines{8, 2, 1, 0}),
+        CHANGE(p->stride = 2));
+    std::apply(
+        [](const auto&... change) {
+            static_assert((std::is_invocable_v<decltype(change), fft_pass_choices*&> && ...));
+            static_assert((!std::is_invocable_v<decltype(change), fft_pass_plan&> && ...));
+        },
+        changes);
+    static_assert(!std::is_default_constructible_v<fft_pass_plan>);
+    static_assert(!std::is_constructible_v<fft_pass_plan, fft_pass_choices>);
+    static_assert(!std::is_invocable_v<decltype(run_fft_pass), int, const double*, const double*, double*, double*,
+                                       const fft_pass_choices&>);
+    static_assert(!std::is_invocable_v<decltype(run_long_pass), int, const double*, const double*, double*, double*,
+                                       const long_pass_plan&>);
 }
+#undef CHANGE
 
 }  // namespace
