@@ -2,7 +2,8 @@
 # Installs with apt-get what this machine lacks for the given uses (any of):
 #   build   g++, CMake and make: the programs and make_phantom
 #   test    build, and GoogleTest
-#   bench   build, Google Benchmark, FFTW (the FFT comparison) and python3 (the two scripts in bench/)
+#   bench   build, Google Benchmark, FFTW (the FFT comparison) and python3 (the four
+#           scripts in bench/: narrow_images.py, signal_programs.py and the two .sh)
 #   format  clang-format
 #   clang   clang++, the second compiler CI builds and tests with
 #   cross   the build and test of 64-bit ARM on this machine: the cross compiler,
