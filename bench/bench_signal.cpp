@@ -1,6 +1,7 @@
-// The one-dimensional programs at large N: sig_intuitive's convolution against
-// the plain sum it stands for, and the text files of values against the
-// fprintf loop that wrote them before, each pair timed in turn.
+// Two kernels of the one-dimensional programs at large N: sig_intuitive's
+// convolution against the plain sum it stands for (and alone at the sizes where
+// that sum takes minutes), and the writer of text files of values against the
+// fprintf loop that wrote them before, on 2^20 values; each pair timed in turn.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -2,7 +2,9 @@
 # Installs with apt-get what this machine lacks for the given uses (any of):
 #   build   g++, CMake and make: the programs and make_phantom
 #   test    build, and GoogleTest
-#   bench   build, Google Benchmark, FFTW (the FFT comparison) and python3 (the two scripts in bench/)
+#   bench   build, Google Benchmark, FFTW (the FFT comparison), python3 (the four
+#           scripts in bench/: narrow_images.py, signal_programs.py and the two .sh)
+#           and GNU time (the peak memory of a program run, bench/program_timing.py)
 #   format  clang-format
 #   clang   clang++, the second compiler CI builds and tests with
 #   cross   the build and test of 64-bit ARM on this machine: the cross compiler,
@@ -33,6 +35,7 @@ for use in "$@"; do
             [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
             [ -f /usr/include/fftw3.h ] || need+=(libfftw3-dev)
             command -v python3 >/dev/null || need+=(python3)
+            [ -x /usr/bin/time ] || need+=(time)
             ;;
         format) command -v clang-format >/dev/null || need+=(clang-format) ;;
         clang) command -v clang++ >/dev/null || need+=(clang) ;;

@@ -191,9 +191,9 @@ TEST(ValuesTxtDeath, UnopenableOrUnwritablePathEndsTheProgram) {
                     "^ Error : file write \\[/dev/full\\]\\.\n$");
         // Past stdio's buffer of 4096 bytes (500 lines of 9), and past the
         // writer's own of 64 KiB (10000 lines), where a write fails on the way.
-        // glibc keeps what it could not write and the close fails on it too, so
-        // this holds that a failure met on the way is reported, not the check of
-        // each write, which no device here fails without the close.
+        // glibc writes a chunk larger than its buffer directly and keeps none of
+        // it, so the close then succeeds: only the check of each write reports
+        // these.
         for (std::size_t count : {500, 10000}) {
             const std::vector<double> many(count, 0.5);
             EXPECT_EXIT(write_values_txt("/dev/full", many.data(), static_cast<int>(count)), testing::ExitedWithCode(1),

@@ -29,9 +29,9 @@ const std::vector<std::string> LABELS = {"the values drawn", "the values halved"
 
 // Within every buffer only the close fails; past stdio's 4096 bytes (250 rows
 // of about 21) and past the writer's own 64 KiB (5000 rows) a write fails on
-// the way. glibc keeps what it could not write and the close fails on it too,
-// so the longer tables hold that a failure met on the way is reported, not the
-// check of each write.
+// the way. glibc writes a chunk larger than its buffer directly and keeps none
+// of it, so the close then succeeds: only the check of each write reports the
+// longer tables.
 TEST(ResultTableDeath, AFailedWriteEndsTheProgram) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     for (int n : {2, 250, 5000}) {
