@@ -71,15 +71,18 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lin
         p.row_tile = {row_values, leaf_in_l1(row_values)};
         tile_half = std::max(tile_columns * p.column_length * row_values, row_length * row_values);
         p.stage_sines = stage_table_start(q, std::countr_zero(p.column_length));
-        // The placement's tile and its partner, real and imaginary parts, in a tile's room.
+        // The placement's tile and its partner where they lie, and its buffer
+        // (of one line, both of them; of lines side by side, the one tile), in
+        // the second-level budget.
+        const std::size_t buffer_parts = tiles == long_tiles::one_line ? 4 : 2;
         const int index_bits = std::countr_zero(n);
         int bits = 1;
         while (bits < blocking.permute_bits && 2 * (bits + 1) <= index_bits &&
-               (std::size_t{4} << (2 * (bits + 1))) * lines <= 2 * blocking.tile_values)
+               (4 + buffer_parts) * (std::size_t{1} << (2 * (bits + 1))) * lines <= 2 * blocking.tile_values)
             ++bits;
         const std::size_t ends = std::size_t{1} << bits;
         p.placement = {ends, n >> (2 * bits), ends * ends * lines, pitch == lines && ends * lines % LANES == 0};
-        p.buffer_doubles = 4 * p.placement.part_values;  // a tile and its partner, real and imaginary parts
+        p.buffer_doubles = buffer_parts * p.placement.part_values;
         p.reversed_ints = ends + p.placement.middles;
     }
     // The rows' twiddles: in one tile those of a quarter (stride 4), else of a
@@ -100,9 +103,9 @@ long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
     std::size_t ints = 0;
     for (long_line_plan& w : plan.ways) {
         const auto take = [&](std::size_t count) {
-            const std::size_t at = values;
+            const std::size_t start = values;
             values += whole_lines(count);
-            return at;
+            return start;
         };
         w.scratch.tile = take(w.tile_doubles);
         w.scratch.table = take(w.table_doubles);
@@ -185,18 +188,18 @@ void transform_long_group(int dir, const double* src_re, const double* src_im, d
     // Columns: the first two stages on the way in, then those within each column.
     const line_block columns{w.tile.re, w.tile.im, p.column_tile.row_values, p.column_tile.row_values};
     for (std::size_t b0 = 0; b0 < p.row_length; b0 += p.tile_columns) {
-        const tile_rows rows{b0, p.column_length, p.row_length, p.tile_columns};
-        k.gather_columns(columns, src_re, src_im, p.layout, rows, t);
+        const tile_rows in_tile{b0, p.column_length, p.row_length, p.tile_columns};
+        k.gather_columns(columns, src_re, src_im, p.layout, in_tile, t);
         k.transform_columns(columns, p.column_length, p.tile_columns, p.column_tile.leaf,
                             {stages, t.dir, p.layout.quarter, p.row_length, b0});
-        k.scatter_columns(columns, re, im, p.layout, rows);
+        k.scatter_columns(columns, re, im, p.layout, in_tile);
     }
     // Rows: the remaining stages.
     for (std::size_t a = 0; a < p.column_length; ++a) {
-        const tile_rows rows{a * p.row_length, 1, 0, p.row_length};
-        k.gather_rows(w.tile, re, im, p.layout, rows, false, t);
+        const tile_rows in_tile{a * p.row_length, 1, 0, p.row_length};
+        k.gather_rows(w.tile, re, im, p.layout, in_tile, false, t);
         k.transform_rows(w.tile, p.row_length, p.row_tile.leaf, w.row_twiddles);
-        k.scatter_rows(w.tile, re, im, p.layout, rows);
+        k.scatter_rows(w.tile, re, im, p.layout, in_tile);
     }
     // Every row to the place of its reversed index, with the halves exchanged.
     k.place_rows(re, im, p, w.reversed, scale, w.buffer);

@@ -52,7 +52,8 @@ enum class long_tiles {
 };
 
 // The last sweep's tiles: rows m = (h, x, l) of the n rows, h and l below ends,
-// x below middles; tile x and its partner pass through a buffer of four parts.
+// x below middles; tile x and its partner pass through a buffer of parts of a
+// tile's rows, real and imaginary: four of one line, two of lines side by side.
 struct long_placement {
     std::size_t ends, middles;
     std::size_t part_values;  // a part of the buffer: a tile's ends · ends rows of `lines` values

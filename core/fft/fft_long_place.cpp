@@ -53,12 +53,15 @@ CSMRI_INLINE void place_whole_tile(line_block tile, double* re, double* im, cons
 // Index m = (h, x, l), with h and l below `ends` and x below `middles`; its
 // reversal is (rev l, rev x, rev h), and xor 1 flips the last bit of rev h. So
 // row (h, x, l) of the result is row (H, X, L) = (rev l, rev x, rev h ^ 1), and
-// the rows of tile x all come from tile rev x: a tile and its partner are each
-// read into a buffer, in the order of the rows they go to, then written to each
-// other's places. The rows of a tile lie a power of two apart, which maps them
-// to the same cache sets: each is read and written whole, in one go, so that
-// none is needed again after the cache has let it go (fetching the next pair
-// ahead measured no faster).
+// the rows of tile x all come from tile rev x, its partner. The rows of a tile
+// lie a power of two apart, which maps them to the same cache sets: each is
+// read and written whole, in one go, so that none is needed again after the
+// cache has let it go (fetching the next pair ahead measured no faster). A
+// tile is read into a buffer, in the order of the rows it goes to; a row of one
+// line, 8 bytes, would leave the rest of its cache line to be read again, so
+// its partner goes through the buffer too, while the rows of lines side by
+// side, of whole vectors, go from the partner to their places directly,
+// which keeps the pair and the buffer in the second-level cache.
 struct long_rows {
     double* re;
     double* im;
@@ -116,6 +119,24 @@ CSMRI_INLINE void place_kept_tile(const long_rows& r, std::size_t x, const doubl
     }
 }
 
+// Rows of lines side by side from the partner's place straight to tile x:
+// row (h, x, l) takes row (rev l, partner, rev h ^ 1), scaled when asked.
+CSMRI_INLINE void place_from_partner(const long_rows& r, std::size_t x, std::size_t partner, bool scale,
+                                     double inverse_n) {
+    const int* rev = r.reversed_ends;
+    const std::size_t ends = r.placement.ends, lines = r.layout.lines, pitch = r.layout.pitch;
+    for (std::size_t h = 0; h < ends; ++h) {
+        const std::size_t to = r.row_start(h, x);
+        const std::size_t low = static_cast<std::size_t>(rev[h] ^ 1) * pitch;
+        for (std::size_t l = 0; l < ends; ++l) {
+            const std::size_t from = r.row_start(static_cast<std::size_t>(rev[l]), partner) + low;
+            copy_values(r.re + to + l * pitch, r.re + from, lines, scale, inverse_n);
+            copy_values(r.im + to + l * pitch, r.im + from, lines, scale, inverse_n);
+        }
+    }
+}
+
+// The buffer: the kept tile's two parts, then (of one line) its partner's.
 template <long_tiles T>
 CSMRI_INLINE void place_rows_in_tiles(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
                                       double* buffer) {
@@ -126,20 +147,24 @@ CSMRI_INLINE void place_rows_in_tiles(double* re, double* im, const long_line_pl
     const std::size_t part = placement.part_values;
     double* const kept_re = buffer;
     double* const kept_im = buffer + part;
-    double* const partner_re = buffer + 2 * part;
-    double* const partner_im = buffer + 3 * part;
     // The pairs in order: tile x and its partner, for x no greater than the partner.
     for (std::size_t x = 0; x < placement.middles; ++x) {
         const std::size_t partner = static_cast<std::size_t>(reversed_middles[x]);
         if (partner < x) continue;
         keep_tile(r, x, kept_re, kept_im);
-        if (partner != x) {
+        if (partner == x) {
+            place_kept_tile<T>(r, x, kept_re, kept_im, scale, inverse_n);
+            continue;
+        }
+        if constexpr (T == long_tiles::one_line) {
+            double* const partner_re = buffer + 2 * part;
+            double* const partner_im = buffer + 3 * part;
             keep_tile(r, partner, partner_re, partner_im);
             place_kept_tile<T>(r, x, partner_re, partner_im, scale, inverse_n);
-            place_kept_tile<T>(r, partner, kept_re, kept_im, scale, inverse_n);
         } else {
-            place_kept_tile<T>(r, x, kept_re, kept_im, scale, inverse_n);
+            place_from_partner(r, x, partner, scale, inverse_n);
         }
+        place_kept_tile<T>(r, partner, kept_re, kept_im, scale, inverse_n);
     }
 }
 

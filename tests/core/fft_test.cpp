@@ -188,7 +188,7 @@ void expect_long_scratch_apart(const long_pass_plan& plan) {
             const long_placement& t = w.placement;
             EXPECT_EQ(t.ends * t.ends * t.middles, n);
             EXPECT_GE(t.part_values, t.ends * t.ends * lines);
-            EXPECT_GE(w.buffer_doubles, 4 * t.part_values);
+            EXPECT_GE(w.buffer_doubles, (lines == 1 ? 4 : 2) * t.part_values);
             EXPECT_GE(w.reversed_ints, t.ends + t.middles);
             EXPECT_EQ(w.column_tile.row_values, lines == 1 ? 4 * LANES : 4 * lines);
         }
@@ -478,20 +478,20 @@ TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
          128,
          4,
          {4, 1, 1, 0},
-         {16, 2, 16, {64, 128, 2}},
-         "long runs 4 (4 × 8 by 2, placed 4 × 4)"},
-        {"lines side by side, columns longer than their leaf",
-         4096,
+         {16, 2, 16, {64, 256, 2}},
+         "long runs 4 (2 × 16 by 8, placed 4 × 4)"},
+        {"lines side by side, columns longer than their leaf, placed 8 × 8",
+         16384,
          4,
          {4, 1, 1, 0},
-         {16, 2, 16, {64, 128, 2}},
-         "long runs 4 (128 × 8 by 1, placed 4 × 4)"},
+         {16, 2, 16, {64, 1024, 3}},
+         "long runs 4 (64 × 64 by 1, placed 8 × 8)"},
         {"lines side by side, pitch wider than their count",
          64,
          12,
          {8, 1, 1, 0},
-         {16, 2, 16, {64, 64, 1}},
-         "long runs 8 (2 × 8 by 1, placed 2 × 2)"},
+         {16, 2, 16, {64, 512, 2}},
+         "long runs 8 (2 × 8 by 8, placed 4 × 4)"},
         {"lines side by side in two slices",
          64,
          4,
