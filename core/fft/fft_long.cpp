@@ -34,11 +34,11 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lin
                                const long_line_blocking& blocking) {
     const std::size_t row_values = 4 * lines;
     const std::size_t q = n / 4;
-    const long_tiles tiles = lines == 1 ? long_tiles::one_line : long_tiles::side_by_side;
+    const bool one_line = lines == 1;
     long_line_plan p{};
     p.n = n;
     p.layout = {q, pitch, lines};
-    p.tiles = tiles;
+    p.one_line = one_line;
     p.copied = copied;
     p.copy_im = copied ? n : 0;
     p.copy_doubles = 2 * p.copy_im;
@@ -61,22 +61,23 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lin
         p.column_length = q / row_length;
         // One line's columns go four at a time, each row of its tile four
         // neighbours of each quarter.
-        std::size_t tile_columns = tiles == long_tiles::one_line ? 4 : 1;
+        std::size_t tile_columns = one_line ? 4 : 1;
         while (2 * tile_columns * p.column_length * row_values <= blocking.tile_values &&
                2 * tile_columns <= row_length)
             tile_columns *= 2;
         p.tile_columns = tile_columns;
-        const std::size_t column_values = tiles == long_tiles::one_line ? 4 * LANES : row_values;
+        const std::size_t column_values = one_line ? 4 * LANES : row_values;
         p.column_tile = {column_values, leaf_in_l1(column_values)};
         p.row_tile = {row_values, leaf_in_l1(row_values)};
         tile_half = std::max(tile_columns * p.column_length * row_values, row_length * row_values);
         p.stage_sines = stage_table_start(q, std::countr_zero(p.column_length));
         // The placement's tile and its partner where they lie, and its buffer
         // (of one line, both of them; of lines side by side, the one tile), in
-        // the second-level budget.
-        const std::size_t buffer_parts = tiles == long_tiles::one_line ? 4 : 2;
+        // the second-level budget; of one line, 4 × 4 rows at least, so that
+        // the rows of a tile's h lie together in whole vectors.
+        const std::size_t buffer_parts = one_line ? 4 : 2;
         const int index_bits = std::countr_zero(n);
-        int bits = 1;
+        int bits = one_line ? 2 : 1;
         while (bits < blocking.permute_bits && 2 * (bits + 1) <= index_bits &&
                (4 + buffer_parts) * (std::size_t{1} << (2 * (bits + 1))) * lines <= 2 * blocking.tile_values)
             ++bits;
@@ -97,7 +98,7 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lin
 
 long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
                                std::vector<long_pass_plan::group_run> groups) {
-    long_pass_plan plan{n, std::move(ways), std::move(groups), whole_lines(n / 2), 0, 0, 0};
+    long_pass_plan plan{std::move(ways), std::move(groups), whole_lines(n / 2), 0, 0, 0};
     for (const long_line_plan& w : plan.ways) plan.stage_sines = std::max(plan.stage_sines, w.stage_sines);
     std::size_t values = plan.stages_at + whole_lines(plan.stage_sines);
     std::size_t ints = 0;
@@ -114,7 +115,7 @@ long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
         w.scratch.reversed = ints;
         ints += w.reversed_ints;
     }
-    plan.doubles = values;
+    plan.doubles = values + LINE_DOUBLES;  // room to start the first region on a cache line
     plan.ints = ints;
     return plan;
 }
@@ -138,15 +139,6 @@ void make_long_line_sines(std::size_t n, double* sine, double* stages, std::size
     }
 }
 
-// ws and wc at stride `stride`, count of each: twiddle k·stride at k.
-twiddles fill_stride_table(const sine_twiddles& t, std::size_t stride, std::size_t count, double* table) {
-    for (std::size_t k = 0; k < count; ++k) {
-        table[k] = t.sin_at(k * stride);
-        table[count + k] = t.cos_at(k * stride);
-    }
-    return {table, table + count};
-}
-
 // What a way reads besides its lines, built once for the pass: its kernels,
 // tile, row twiddles, buffer, copy and bit reversals.
 struct long_way_work {
@@ -162,15 +154,21 @@ long_way_work make_long_way_work(const long_line_plan& p, const sine_twiddles& t
     double* const tile = storage + p.scratch.tile;
     const line_block block{tile, tile + p.tile_im, p.row_tile.row_values, p.row_tile.row_values};
     int* const reversed = indices + p.scratch.reversed;
-    const twiddles row_twiddles = fill_stride_table(t, p.twiddle_stride, p.row_twiddles, storage + p.scratch.table);
+    // ws and wc of twiddle k·twiddle_stride at k.
+    double* const table = storage + p.scratch.table;
+    for (std::size_t k = 0; k < p.row_twiddles; ++k) {
+        table[k] = t.sin_at(k * p.twiddle_stride);
+        table[p.row_twiddles + k] = t.cos_at(k * p.twiddle_stride);
+    }
+    const twiddles row_twiddles{table, table + p.row_twiddles};
     if (p.one_tile) {
         make_bit_reversal(static_cast<int>(p.row_length), reversed);
     } else {
         make_bit_reversal(static_cast<int>(p.placement.ends), reversed);
         make_bit_reversal(static_cast<int>(p.placement.middles), reversed + p.placement.ends);
     }
-    return {&long_line_kernels_for(p.tiles), block,   row_twiddles, storage + p.scratch.buffer,
-            storage + p.scratch.copy,        reversed};
+    return {&long_line_kernels_for(p.one_line), block,   row_twiddles, storage + p.scratch.buffer,
+            storage + p.scratch.copy,           reversed};
 }
 
 // One group where its tiles find it, the source read by its first sweep.
@@ -182,7 +180,7 @@ void transform_long_group(int dir, const double* src_re, const double* src_im, d
     if (p.one_tile) {
         k.gather_rows(w.tile, src_re, src_im, p.layout, {0, 1, 0, p.row_length}, true, t);
         k.transform_rows(w.tile, p.row_length, p.row_tile.leaf, w.row_twiddles);
-        k.place_tile(w.tile, re, im, p, w.reversed, scale);
+        place_long_tile(w.tile, re, im, p, w.reversed, scale);
         return;
     }
     // Columns: the first two stages on the way in, then those within each column.
@@ -202,7 +200,7 @@ void transform_long_group(int dir, const double* src_re, const double* src_im, d
         k.scatter_rows(w.tile, re, im, p.layout, in_tile);
     }
     // Every row to the place of its reversed index, with the halves exchanged.
-    k.place_rows(re, im, p, w.reversed, scale, w.buffer);
+    place_long_rows(re, im, p, w.reversed, scale, w.buffer);
 }
 
 // A line of another stride, through its copy of unit stride.
@@ -230,12 +228,15 @@ void run_long_pass(int dir, const double* src_re, const double* src_im, double* 
     const long_pass_plan& pass = plan->long_pass;
     const std::unique_ptr<double[]> storage = alloc_scratch(pass.doubles);
     std::vector<int> indices(pass.ints);
-    double* const sine = storage.get();
+    // The regions from the allocation's first cache line on, so that no tile row straddles two.
+    void* first = storage.get();
+    std::size_t room = pass.doubles * sizeof(double);
+    double* const sine = static_cast<double*>(std::align(CACHE_LINE_BYTES, room - CACHE_LINE_BYTES, first, room));
     double* const stages = sine + pass.stages_at;
-    make_long_line_sines(pass.n, sine, stages, pass.stage_sines);
-    const sine_twiddles t{sine, static_cast<double>(dir), pass.n / 4};
+    make_long_line_sines(plan->n, sine, stages, pass.stage_sines);
+    const sine_twiddles t{sine, static_cast<double>(dir), plan->n / 4};
     std::vector<long_way_work> work;
-    for (const long_line_plan& w : pass.ways) work.push_back(make_long_way_work(w, t, storage.get(), indices.data()));
+    for (const long_line_plan& w : pass.ways) work.push_back(make_long_way_work(w, t, sine, indices.data()));
 
     line_starts starts_of{plan->lines};
     for (const long_pass_plan::group_run& g : pass.groups) {

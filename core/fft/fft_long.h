@@ -1,11 +1,12 @@
 // Long lines: one line, or a few lines side by side, too long for a block of
 // them to stay in the caches. Here are their plan (how a group of such lines is
-// cut into tiles, and the scratch it takes), the pass that runs a plan of them,
-// and the kernels of their tiles. A group is transformed where it lies, in
-// three sweeps over tiles that stay in the second-level cache: the first two
-// stages with the stages within columns, the stages within rows, and the
-// bit-reversal placement with the exchange of halves and the scaling; a group
-// small enough for one tile goes through it in one sweep.
+// cut into tiles, and the scratch it takes) and the kernels of their tiles; the
+// pass that runs a plan of them is declared with the plan (fft_plan.h). A group
+// is transformed where it lies, in three sweeps over tiles that stay in the
+// second-level cache: the first two stages with the stages within columns, the
+// stages within rows, and the bit-reversal placement with the exchange of
+// halves and the scaling; a group small enough for one tile goes through it in
+// one sweep.
 #pragma once
 
 #include <cstddef>
@@ -45,19 +46,13 @@ struct group_layout {
     std::size_t quarter, pitch, lines;
 };
 
-// How a tile's rows hold a group, each layout with kernels of its own.
-enum class long_tiles {
-    one_line,      // one line: a row holds the line's four quarters (four neighbours of each in the column sweep)
-    side_by_side,  // lines side by side: a row holds each quarter's run of lines
-};
-
 // The last sweep's tiles: rows m = (h, x, l) of the n rows, h and l below ends,
 // x below middles; tile x and its partner pass through a buffer of parts of a
 // tile's rows, real and imaginary: four of one line, two of lines side by side.
 struct long_placement {
     std::size_t ends, middles;
     std::size_t part_values;  // a part of the buffer: a tile's ends · ends rows of `lines` values
-    bool rows_together;       // the rows of one h lie together, in whole vectors
+    bool rows_together;       // the rows of one h lie together, in whole vectors: always of one line
 };
 
 // After the first two stages every line is four independent quarters of q = n/4
@@ -67,11 +62,11 @@ struct long_placement {
 // `tile_columns` columns at a time, the second those within the row_length
 // rows of each a, the third places every row.
 struct long_line_plan {
-    std::size_t n;               // points of a line, a power of two, at least LONG_LINE_FLOOR
-    group_layout layout;         // where the tiles find the group: where it lies, or its copy (pitch 1)
-    long_tiles tiles;            // the tiles' layout, and so their kernels
-    bool copied;                 // a line not of unit stride: copied to a line of unit stride and back
-    bool one_tile;               // one sweep, else three
+    std::size_t n;        // points of a line, a power of two, at least LONG_LINE_FLOOR
+    group_layout layout;  // where the tiles find the group: where it lies, or its copy (pitch 1)
+    bool one_line;        // the tiles' layout, and so their kernels: one line's quarters in a row, else runs of lines
+    bool copied;          // a line not of unit stride: copied to a line of unit stride and back
+    bool one_tile;        // one sweep, else three
     std::size_t column_length;   // rows of a column
     std::size_t row_length;      // rows of a row, and of the row tile: q in one tile
     std::size_t tile_columns;    // columns that a tile of the first sweep holds
@@ -109,7 +104,6 @@ struct long_pass_plan {
     struct group_run {
         std::size_t way, count;
     };
-    std::size_t n;
     std::vector<long_line_plan> ways;
     std::vector<group_run> groups;
     std::size_t stages_at;    // where the column stages' sines start, after the sine table's n/2
@@ -120,13 +114,6 @@ struct long_pass_plan {
 // The pass's plan of the given ways and groups, each way's scratch placed.
 long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
                                std::vector<long_pass_plan::group_run> groups);
-
-class fft_pass_plan;
-
-// The long pass that a planner's plan gives (fft_plan.h), read from the source
-// and written in place of (re, im); the source may be (re, im) itself.
-void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
-                   const fft_pass_plan& plan);
 
 namespace fft_block {
 
@@ -188,13 +175,10 @@ struct column_stages {
 };
 
 // The kernels of one tile layout, chosen once for a way: the tiles' gathers,
-// transforms and scatters, and the placements. A gather `entering` reads the
-// line as it enters the transform: its halves exchanged and its first two
-// stages done on the way in; else it reads the rows as the earlier sweep left
-// them. The rows' transform takes its twiddles at stride 1 in the table given.
-// The one tile's placement puts each element from the row and quarter that
-// bit reversal and the exchange of halves name; the last sweep's gives, in
-// place, row m of the n rows row reverse(m) xor 1. Both scale when asked.
+// transforms and scatters. A gather `entering` reads the line as it enters the
+// transform: its halves exchanged and its first two stages done on the way in;
+// else it reads the rows as the earlier sweep left them. The rows' transform
+// takes its twiddles at stride 1 in the table given.
 struct long_line_kernels {
     void (*gather_columns)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                            const sine_twiddles& t);
@@ -205,18 +189,16 @@ struct long_line_kernels {
                         bool entering, const sine_twiddles& t);
     void (*transform_rows)(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t);
     void (*scatter_rows)(line_block tile, double* re, double* im, group_layout layout, tile_rows rows);
-    void (*place_tile)(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed,
-                       bool scale);
-    void (*place_rows)(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
-                       double* buffer);
 };
-const long_line_kernels& long_line_kernels_for(long_tiles tiles);
+const long_line_kernels& long_line_kernels_for(bool one_line);
 
-// The placements of each layout (long_line_kernels), with the bit reversals
-// the plan gives: of the tile's rows, or of the placement's ends then middles.
-void place_line_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed, bool scale);
-void place_runs_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed, bool scale);
-void place_line_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
-void place_runs_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
+// The placements, in the plan's tile layout: a whole group from the one tile,
+// each element from the row and quarter that bit reversal and the exchange of
+// halves name; or the last sweep's in place, row m of the n rows taking row
+// reverse(m) xor 1. Both scale when asked; the bit reversals are the plan's,
+// of the tile's rows or of the placement's ends then middles.
+void place_long_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
+                     bool scale);
+void place_long_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
 
 }  // namespace fft_block

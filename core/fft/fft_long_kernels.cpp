@@ -215,14 +215,12 @@ void transform_run_rows(line_block tile, std::size_t rows, std::size_t leaf, con
     transform_lines<0>(tile, rows, leaf, t, NO_FUSED_STAGES);
 }
 
-const long_line_kernels& long_line_kernels_for(long_tiles tiles) {
-    static const long_line_kernels one_line{gather_line_columns, transform_line_columns, scatter_line_columns,
-                                            gather_quarters,     transform_line_rows,    scatter_quarters,
-                                            place_line_tile,     place_line_rows};
+const long_line_kernels& long_line_kernels_for(bool one_line) {
+    static const long_line_kernels line{gather_line_columns, transform_line_columns, scatter_line_columns,
+                                        gather_quarters,     transform_line_rows,    scatter_quarters};
     static const long_line_kernels side_by_side{gather_run_columns,  transform_run_columns, scatter_quarter_runs,
-                                                gather_quarter_runs, transform_run_rows,    scatter_quarter_runs,
-                                                place_runs_tile,     place_runs_rows};
-    return tiles == long_tiles::one_line ? one_line : side_by_side;
+                                                gather_quarter_runs, transform_run_rows,    scatter_quarter_runs};
+    return one_line ? line : side_by_side;
 }
 
 }  // namespace fft_block

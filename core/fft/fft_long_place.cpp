@@ -1,7 +1,6 @@
 // The placement of a long line's results by bit reversal, with the exchange of
 // halves and the inverse's scaling: from a whole line's tile, or in place in
-// tiles of rows and their partners. Each is compiled once for one line and once
-// for lines side by side, the layouts of long_tiles.
+// tiles of rows and their partners, in the tile layout that the plan gives.
 #include "fft_long.h"
 
 namespace fft_block {
@@ -21,14 +20,19 @@ CSMRI_INLINE void copy_values(double* to, const double* from, std::size_t count,
 // of halves flips the lowest bit of the reversed index), quarter (0, 2, 1, 3)[m % 4] of it.
 constexpr std::size_t QUARTER_OF[4] = {0, 2, 1, 3};
 
-template <long_tiles T>
-CSMRI_INLINE void place_whole_tile(line_block tile, double* re, double* im, const long_line_plan& p,
-                                   const int* reversed_rows, bool scale) {
+}  // namespace
+
+CSMRI_CLONES("avx2", "default")
+void place_long_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
+                     bool scale) {
+    // Read once: the stores may alias the plan as far as the compiler knows.
     const group_layout layout = p.layout;
+    const std::size_t rows = p.row_length;
+    const bool one_line = p.one_line;
     const double inverse_n = 1.0 / static_cast<double>(p.n);
-    for (std::size_t k = 0; k < p.row_length; ++k) {
+    for (std::size_t k = 0; k < rows; ++k) {
         const std::size_t row = static_cast<std::size_t>(reversed_rows[k] ^ 1) * tile.ld;
-        if constexpr (T == long_tiles::one_line) {
+        if (one_line) {
             lanes x, y;
             load(x, tile.re + row);
             load(y, tile.im + row);
@@ -50,18 +54,18 @@ CSMRI_INLINE void place_whole_tile(line_block tile, double* re, double* im, cons
     }
 }
 
-// Index m = (h, x, l), with h and l below `ends` and x below `middles`; its
-// reversal is (rev l, rev x, rev h), and xor 1 flips the last bit of rev h. So
-// row (h, x, l) of the result is row (H, X, L) = (rev l, rev x, rev h ^ 1), and
-// the rows of tile x all come from tile rev x, its partner. The rows of a tile
-// lie a power of two apart, which maps them to the same cache sets: each is
-// read and written whole, in one go, so that none is needed again after the
-// cache has let it go (fetching the next pair ahead measured no faster). A
-// tile is read into a buffer, in the order of the rows it goes to; a row of one
-// line, 8 bytes, would leave the rest of its cache line to be read again, so
-// its partner goes through the buffer too, while the rows of lines side by
-// side, of whole vectors, go from the partner to their places directly,
-// which keeps the pair and the buffer in the second-level cache.
+namespace {
+
+// Index m = (h, x, l), h and l below `ends`, x below `middles`, reversed is
+// (rev l, rev x, rev h), and xor 1 flips the last bit of rev h: row (h, x, l) of
+// the result is row (rev l, rev x, rev h ^ 1), and the rows of tile x all come
+// from its partner, tile rev x. A tile's rows lie a power of two apart and
+// share cache sets: each is read and written whole, in one go, so that none is
+// needed again after the cache has let it go (fetching the next pair ahead
+// measured no faster). A tile goes through a buffer, in the order of the rows
+// it goes to; so does its partner's of one line, whose rows of 8 bytes would
+// leave the rest of their cache lines to be read again, while the rows of lines
+// side by side, whole vectors, go straight to their places.
 struct long_rows {
     double* re;
     double* im;
@@ -94,7 +98,6 @@ CSMRI_INLINE void keep_tile(const long_rows& r, std::size_t x, double* to_re, do
 }
 
 // The buffer's slots to the rows of tile x, slot (h, l) to row (h, x, l), scaled when asked.
-template <long_tiles T>
 CSMRI_INLINE void place_kept_tile(const long_rows& r, std::size_t x, const double* from_re, const double* from_im,
                                   bool scale, double inverse_n) {
     const std::size_t ends = r.placement.ends, lines = r.layout.lines, pitch = r.layout.pitch;
@@ -106,15 +109,9 @@ CSMRI_INLINE void place_kept_tile(const long_rows& r, std::size_t x, const doubl
             copy_values(r.im + to, from_im + slot, ends * lines, scale, inverse_n);
             continue;
         }
-        for (std::size_t l = 0; l < ends; ++l) {
-            if constexpr (T == long_tiles::one_line) {  // fewer than LANES values in all
-                const double a = from_re[slot + l], b = from_im[slot + l];
-                r.re[to + l * pitch] = scale ? a * inverse_n : a;
-                r.im[to + l * pitch] = scale ? b * inverse_n : b;
-            } else {
-                copy_values(r.re + to + l * pitch, from_re + slot + l * lines, lines, scale, inverse_n);
-                copy_values(r.im + to + l * pitch, from_im + slot + l * lines, lines, scale, inverse_n);
-            }
+        for (std::size_t l = 0; l < ends; ++l) {  // lines side by side, pitch apart
+            copy_values(r.re + to + l * pitch, from_re + slot + l * lines, lines, scale, inverse_n);
+            copy_values(r.im + to + l * pitch, from_im + slot + l * lines, lines, scale, inverse_n);
         }
     }
 }
@@ -136,11 +133,13 @@ CSMRI_INLINE void place_from_partner(const long_rows& r, std::size_t x, std::siz
     }
 }
 
+}  // namespace
+
 // The buffer: the kept tile's two parts, then (of one line) its partner's.
-template <long_tiles T>
-CSMRI_INLINE void place_rows_in_tiles(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
-                                      double* buffer) {
-    const long_placement& placement = p.placement;
+CSMRI_CLONES("avx2", "default")
+void place_long_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer) {
+    const long_placement placement = p.placement;
+    const bool one_line = p.one_line;
     const double inverse_n = 1.0 / static_cast<double>(p.n);
     const int* const reversed_middles = reversed + placement.ends;
     const long_rows r{re, im, p.layout, placement, reversed};
@@ -153,43 +152,19 @@ CSMRI_INLINE void place_rows_in_tiles(double* re, double* im, const long_line_pl
         if (partner < x) continue;
         keep_tile(r, x, kept_re, kept_im);
         if (partner == x) {
-            place_kept_tile<T>(r, x, kept_re, kept_im, scale, inverse_n);
+            place_kept_tile(r, x, kept_re, kept_im, scale, inverse_n);
             continue;
         }
-        if constexpr (T == long_tiles::one_line) {
+        if (one_line) {
             double* const partner_re = buffer + 2 * part;
             double* const partner_im = buffer + 3 * part;
             keep_tile(r, partner, partner_re, partner_im);
-            place_kept_tile<T>(r, x, partner_re, partner_im, scale, inverse_n);
+            place_kept_tile(r, x, partner_re, partner_im, scale, inverse_n);
         } else {
             place_from_partner(r, x, partner, scale, inverse_n);
         }
-        place_kept_tile<T>(r, partner, kept_re, kept_im, scale, inverse_n);
+        place_kept_tile(r, partner, kept_re, kept_im, scale, inverse_n);
     }
-}
-
-}  // namespace
-
-CSMRI_CLONES("avx2", "default")
-void place_line_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed,
-                     bool scale) {
-    place_whole_tile<long_tiles::one_line>(tile, re, im, p, reversed, scale);
-}
-
-CSMRI_CLONES("avx2", "default")
-void place_runs_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed,
-                     bool scale) {
-    place_whole_tile<long_tiles::side_by_side>(tile, re, im, p, reversed, scale);
-}
-
-CSMRI_CLONES("avx2", "default")
-void place_line_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer) {
-    place_rows_in_tiles<long_tiles::one_line>(re, im, p, reversed, scale, buffer);
-}
-
-CSMRI_CLONES("avx2", "default")
-void place_runs_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer) {
-    place_rows_in_tiles<long_tiles::side_by_side>(re, im, p, reversed, scale, buffer);
 }
 
 }  // namespace fft_block

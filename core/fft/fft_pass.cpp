@@ -14,7 +14,6 @@
 // processors measured the AVX-512 form of this 4-lane code, which keeps values in
 // the upper registers, ran every size 10-20 % slower than the AVX2 form.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "core.h"
@@ -91,10 +90,10 @@ void keep_points(int dir, const double* src_re, const double* src_im, double* re
 // A block's lines are all read into the scratch before any is written back, so
 // the source may be the destination itself.
 void run_blocks(int dir, const double* src_re, const double* src_im, double* re, double* im,
-                const fft_pass_choices& plan) {
-    const std::size_t n = plan.n, stride = plan.stride;
+                const fft_pass_plan& plan) {
+    const std::size_t n = plan->n, stride = plan->stride;
     const int length = static_cast<int>(n);
-    const std::size_t leaf = plan.leaf;
+    const std::size_t leaf = plan->leaf;
     const fft_tables tables = make_fft_tables(length);
     const std::size_t half = n / 2;
     // Halves exchanged on the way in and out: the centre element goes to 0 and back.
@@ -110,22 +109,22 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
     // two apart do not all fall in the same cache sets, the imaginary half one
     // cache line further for the same reason.
     std::size_t widest = 0;
-    for (const fft_blocks& group : plan.blocks) widest = std::max(widest, group.width);
+    for (const fft_blocks& group : plan->blocks) widest = std::max(widest, group.width);
     const std::size_t ld = widest + LANES;
     const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
     // Left unset: every place a block reads is written by its gather first (the
     // lanes past a narrower block by the wider ones before it), but for the
     // padding, which the scatter of rows reads (and drops) with the last lanes
     // of a row; it is set to 0.0 once.
-    const std::unique_ptr<double[]> scratch = alloc_scratch(plan.blocks.empty() ? 0 : im_at + n * ld);
-    if (!plan.blocks.empty())
+    const std::unique_ptr<double[]> scratch = alloc_scratch(plan->blocks.empty() ? 0 : im_at + n * ld);
+    if (!plan->blocks.empty())
         for (std::size_t k = 0; k < n; ++k) {
             std::fill(scratch.get() + k * ld + widest, scratch.get() + (k + 1) * ld, 0.0);
             std::fill(scratch.get() + im_at + k * ld + widest, scratch.get() + im_at + (k + 1) * ld, 0.0);
         }
-    line_starts starts_of{plan.lines};
+    line_starts starts_of{plan->lines};
     std::vector<std::size_t> starts(widest);
-    for (const fft_blocks& group : plan.blocks)
+    for (const fft_blocks& group : plan->blocks)
         for (std::size_t count = 0; count < group.count; ++count) {
             const line_block b{scratch.get(), scratch.get() + im_at, ld, group.width};
             for (std::size_t l = 0; l < group.width; ++l) starts[l] = starts_of.next();
@@ -163,8 +162,8 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
                     break;
             }
         }
-    std::vector<double> line_re(plan.left > 0 ? n : 0), line_im(plan.left > 0 ? n : 0);
-    for (std::size_t line = 0; line < plan.left; ++line) {
+    std::vector<double> line_re(plan->left > 0 ? n : 0), line_im(plan->left > 0 ? n : 0);
+    for (std::size_t line = 0; line < plan->left; ++line) {
         const std::size_t start = starts_of.next();
         for (std::size_t k = 0; k < n; ++k) {
             line_re[k] = src_re[start + exchanged[k]];
@@ -187,7 +186,7 @@ void run_fft_pass(int dir, const double* src_re, const double* src_im, double* r
             keep_points(dir, src_re, src_im, re, im, plan->lines);
             return;
         case fft_pass_way::blocks:
-            run_blocks(dir, src_re, src_im, re, im, *plan);
+            run_blocks(dir, src_re, src_im, re, im, plan);
             return;
         case fft_pass_way::long_lines:
             run_long_pass(dir, src_re, src_im, re, im, plan);

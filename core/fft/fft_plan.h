@@ -82,11 +82,10 @@ struct fft_pass_choices {
 };
 
 // A pass's plan as its planner made it: only plan_fft_pass makes one, and
-// everyone else reads it (plan->way, *plan), so that the pass trusts every size
+// everyone else reads it (plan->way), so that the pass trusts every size
 // in it without checking.
 class fft_pass_plan {
    public:
-    const fft_pass_choices& operator*() const { return choices_; }
     const fft_pass_choices* operator->() const { return &choices_; }
 
    private:
@@ -100,9 +99,13 @@ class fft_pass_plan {
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking);
 
-// The pass that a plan gives, over the lines it was made for, and nothing else.
+// The pass that a plan gives, over the lines it was made for, and nothing else;
+// the source may be (re, im) itself. A plan of long lines runs through
+// run_long_pass (fft_long.cpp).
 void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
                   const fft_pass_plan& plan);
+void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                   const fft_pass_plan& plan);
 
 // fft_centred_pass from a source with a given grouping (the source may be re and im): its plan, run.
 void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,

@@ -153,20 +153,20 @@ std::array<std::string, N> pass_texts(const std::array<centred_pass, N>& passes)
 // Every region of a long pass's scratch lies within it and apart from the
 // others, and each region holds what its kernels reach: the kernels trust the
 // plan, so this is where its sizes are held.
-void expect_long_scratch_apart(const long_pass_plan& plan) {
+void expect_long_scratch_apart(std::size_t n, const long_pass_plan& plan) {
     struct region {
         std::size_t at, size;
     };
-    std::vector<region> doubles = {{0, plan.n / 2}, {plan.stages_at, plan.stage_sines}}, ints;
+    std::vector<region> doubles = {{0, n / 2}, {plan.stages_at, plan.stage_sines}}, ints;
     for (const long_line_plan& w : plan.ways) {
         for (const region r : {region{w.scratch.tile, w.tile_doubles}, region{w.scratch.table, w.table_doubles},
                                region{w.scratch.buffer, w.buffer_doubles}, region{w.scratch.copy, w.copy_doubles}})
             doubles.push_back(r);
         ints.push_back({w.scratch.reversed, w.reversed_ints});
-        const std::size_t lines = w.layout.lines, n = w.n;
-        EXPECT_EQ(w.n, plan.n);
+        const std::size_t lines = w.layout.lines;
+        EXPECT_EQ(w.n, n);
         EXPECT_EQ(w.layout.quarter, n / 4);
-        EXPECT_EQ(w.tiles == long_tiles::one_line, lines == 1);
+        EXPECT_EQ(w.one_line, lines == 1);
         EXPECT_TRUE(lines == 1 || (lines % LANES == 0 && !w.copied));
         // Each part of the tile holds what the row loops reach, row_length rows
         // of four values a line, and in three sweeps tile_columns columns of
@@ -187,6 +187,7 @@ void expect_long_scratch_apart(const long_pass_plan& plan) {
         } else {
             const long_placement& t = w.placement;
             EXPECT_EQ(t.ends * t.ends * t.middles, n);
+            EXPECT_TRUE(t.rows_together || lines % LANES == 0);
             EXPECT_GE(t.part_values, t.ends * t.ends * lines);
             EXPECT_GE(w.buffer_doubles, (lines == 1 ? 4 : 2) * t.part_values);
             EXPECT_GE(w.reversed_ints, t.ends + t.middles);
@@ -364,7 +365,7 @@ void expect_pass_equals_plain(const pass_case& c) {
     SCOPED_TRACE(c.name);
     const fft_pass_plan plan = plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking);
     EXPECT_EQ(plan_text(plan, c.lines), c.plan);
-    if (plan->way == fft_pass_way::long_lines) expect_long_scratch_apart(plan->long_pass);
+    if (plan->way == fft_pass_way::long_lines) expect_long_scratch_apart(plan->n, plan->long_pass);
     std::size_t extent = 0;
     for (std::size_t o = 0; o < c.lines.outer_count; ++o)
         for (std::size_t i = 0; i < c.lines.inner_count; ++i)
@@ -444,12 +445,7 @@ TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
          {1, 0, 1, 0},
          {8, 4, 16, {32, 64, 2}},
          "long line (2 × 8 by 8, placed 4 × 4)"},
-        {"odd index bits, placed 2 × 2",
-         128,
-         1,
-         {1, 0, 1, 0},
-         {8, 4, 16, {32, 64, 1}},
-         "long line (2 × 16 by 8, placed 2 × 2)"},
+        {"odd index bits", 128, 1, {1, 0, 1, 0}, {8, 4, 16, {32, 64, 1}}, "long line (2 × 16 by 8, placed 4 × 4)"},
         {"columns in several tiles",
          1024,
          1,
