@@ -46,9 +46,8 @@ struct group_layout {
     std::size_t quarter, pitch, lines;
 };
 
-// The last sweep's tiles: rows m = (h, x, l) of the n rows, h and l below ends,
-// x below middles; tile x and its partner pass through a buffer of parts of a
-// tile's rows, real and imaginary: four of one line, two of lines side by side.
+// The last sweep's tiles: rows m = (h, x, l), h and l below ends, x below
+// middles, through a buffer of parts of a tile's rows, four of one line, else two.
 struct long_placement {
     std::size_t ends, middles;
     std::size_t part_values;  // a part of the buffer: a tile's ends · ends rows of `lines` values
@@ -177,8 +176,7 @@ struct column_stages {
 // The kernels of one tile layout, chosen once for a way: the tiles' gathers,
 // transforms and scatters. A gather `entering` reads the line as it enters the
 // transform: its halves exchanged and its first two stages done on the way in;
-// else it reads the rows as the earlier sweep left them. The rows' transform
-// takes its twiddles at stride 1 in the table given.
+// else it reads the rows as the earlier sweep left them.
 struct long_line_kernels {
     void (*gather_columns)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                            const sine_twiddles& t);

@@ -203,23 +203,19 @@ void transform_run_columns(line_block tile, std::size_t column_length, std::size
     }
 }
 
-// The stages of a row tile's rows, twiddle stride 1 in the table given: of one
-// line, rows of one vector; of lines side by side, any whole vectors.
+// The stages of a row tile's rows, twiddle stride 1 in the table given: rows of
+// one vector (one line's), unrolled, or of any whole vectors.
 CSMRI_CLONES("avx2", "default")
-void transform_line_rows(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t) {
-    transform_lines<LANES>(tile, rows, leaf, t, NO_FUSED_STAGES);
-}
-
-CSMRI_CLONES("avx2", "default")
-void transform_run_rows(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t) {
+void transform_tile_rows(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t) {
+    if (tile.width == LANES) return transform_lines<LANES>(tile, rows, leaf, t, NO_FUSED_STAGES);
     transform_lines<0>(tile, rows, leaf, t, NO_FUSED_STAGES);
 }
 
 const long_line_kernels& long_line_kernels_for(bool one_line) {
     static const long_line_kernels line{gather_line_columns, transform_line_columns, scatter_line_columns,
-                                        gather_quarters,     transform_line_rows,    scatter_quarters};
+                                        gather_quarters,     transform_tile_rows,    scatter_quarters};
     static const long_line_kernels side_by_side{gather_run_columns,  transform_run_columns, scatter_quarter_runs,
-                                                gather_quarter_runs, transform_run_rows,    scatter_quarter_runs};
+                                                gather_quarter_runs, transform_tile_rows,   scatter_quarter_runs};
     return one_line ? line : side_by_side;
 }
 

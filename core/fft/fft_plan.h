@@ -81,9 +81,9 @@ struct fft_pass_choices {
     long_pass_plan long_pass;  // long lines
 };
 
-// A pass's plan as its planner made it: only plan_fft_pass makes one, and
-// everyone else reads it (plan->way), so that the pass trusts every size
-// in it without checking.
+// A pass's plan as its planner made it, for lines of n points with the given
+// grouping: only plan_fft_pass makes one, and everyone else reads it
+// (plan->way), so that the pass trusts every size in it without checking.
 class fft_pass_plan {
    public:
     const fft_pass_choices* operator->() const { return &choices_; }
@@ -95,7 +95,6 @@ class fft_pass_plan {
     fft_pass_choices choices_;
 };
 
-// The plan of the pass over lines of n points with the given grouping.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking);
 
