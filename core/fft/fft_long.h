@@ -1,10 +1,10 @@
 // Long lines: one line, or a few lines side by side, too long for a block of
 // them to stay in the caches. Here are their plan (how a group of such lines is
 // cut into tiles, and the scratch it takes) and the kernels of their tiles; the
-// pass that runs a plan of them is declared with the plan (fft_plan.h). A group
-// is transformed where it lies, in three sweeps over tiles that stay in the
-// second-level cache: the first two stages with the stages within columns, the
-// stages within rows, and the bit-reversal placement with the exchange of
+// pass that runs a plan of them (fft_long.cpp) is reached through run_fft_pass.
+// A group is transformed where it lies, in three sweeps over tiles that stay in
+// the second-level cache: the first two stages with the stages within columns,
+// the stages within rows, and the bit-reversal placement with the exchange of
 // halves and the scaling; a group small enough for one tile goes through it in
 // one sweep.
 #pragma once
@@ -40,8 +40,7 @@ struct tile_shape {
     std::size_t row_values, leaf;
 };
 
-// Where a group's tiles find its lines: element i of quarter j of line v at
-// (j·quarter + i)·pitch + v, `lines` lines side by side.
+// Where a group's tiles find its `lines` lines: element i of quarter j of line v at (j·quarter + i)·pitch + v.
 struct group_layout {
     std::size_t quarter, pitch, lines;
 };

@@ -179,6 +179,10 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
 
 }  // namespace
 
+// The pass of a plan of long lines (fft_long.cpp), reached only from here with such a plan.
+void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                   const fft_pass_plan& plan);
+
 void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
                   const fft_pass_plan& plan) {
     switch (plan->way) {

@@ -99,12 +99,9 @@ fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lin
                             const fft_blocking& blocking);
 
 // The pass that a plan gives, over the lines it was made for, and nothing else;
-// the source may be (re, im) itself. A plan of long lines runs through
-// run_long_pass (fft_long.cpp).
+// the source may be (re, im) itself.
 void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
                   const fft_pass_plan& plan);
-void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
-                   const fft_pass_plan& plan);
 
 // fft_centred_pass from a source with a given grouping (the source may be re and im): its plan, run.
 void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,

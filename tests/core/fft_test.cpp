@@ -695,8 +695,6 @@ TEST(FftPass, APlanCannotBeWrittenOrMadeButByThePlanner) {
     static_assert(!std::is_constructible_v<fft_pass_plan, fft_pass_choices>);
     static_assert(!std::is_invocable_v<decltype(run_fft_pass), int, const double*, const double*, double*, double*,
                                        const fft_pass_choices&>);
-    static_assert(!std::is_invocable_v<decltype(run_long_pass), int, const double*, const double*, double*, double*,
-                                       const long_pass_plan&>);
 }
 #undef CHANGE
 
