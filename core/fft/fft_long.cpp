@@ -150,12 +150,12 @@ struct long_way_work {
     const int* reversed;  // the one tile's rows, or the placement's ends then middles
 };
 
-long_way_work make_long_way_work(const long_line_plan& p, const sine_twiddles& t, double* storage, int* indices) {
-    double* const tile = storage + p.scratch.tile;
+long_way_work make_long_way_work(const long_line_plan& p, const sine_twiddles& t, double* base, int* indices) {
+    double* const tile = base + p.scratch.tile;
     const line_block block{tile, tile + p.tile_im, p.row_tile.row_values, p.row_tile.row_values};
     int* const reversed = indices + p.scratch.reversed;
     // ws and wc of twiddle k·twiddle_stride at k.
-    double* const table = storage + p.scratch.table;
+    double* const table = base + p.scratch.table;
     for (std::size_t k = 0; k < p.row_twiddles; ++k) {
         table[k] = t.sin_at(k * p.twiddle_stride);
         table[p.row_twiddles + k] = t.cos_at(k * p.twiddle_stride);
@@ -167,8 +167,8 @@ long_way_work make_long_way_work(const long_line_plan& p, const sine_twiddles& t
         make_bit_reversal(static_cast<int>(p.placement.ends), reversed);
         make_bit_reversal(static_cast<int>(p.placement.middles), reversed + p.placement.ends);
     }
-    return {&long_line_kernels_for(p.one_line), block,   row_twiddles, storage + p.scratch.buffer,
-            storage + p.scratch.copy,           reversed};
+    const long_line_kernels* const kernels = &long_line_kernels_for(p.one_line);
+    return {kernels, block, row_twiddles, base + p.scratch.buffer, base + p.scratch.copy, reversed};
 }
 
 // One group where its tiles find it, the source read by its first sweep.
