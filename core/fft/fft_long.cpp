@@ -115,7 +115,7 @@ long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
         w.scratch.reversed = ints;
         ints += w.reversed_ints;
     }
-    plan.doubles = values + LINE_DOUBLES;  // room to start the first region on a cache line
+    plan.doubles = values;
     plan.ints = ints;
     return plan;
 }
@@ -226,12 +226,12 @@ void transform_copied_line(int dir, const double* src_re, const double* src_im, 
 void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
                    const fft_pass_plan& plan) {
     const long_pass_plan& pass = plan->long_pass;
-    const std::unique_ptr<double[]> storage = alloc_scratch(pass.doubles);
+    // A cache line spare, so that the regions start on one and no tile row straddles two.
+    std::size_t room = (pass.doubles + LINE_DOUBLES) * sizeof(double);
+    const std::unique_ptr<double[]> storage = alloc_scratch(room / sizeof(double));
     std::vector<int> indices(pass.ints);
-    // The regions from the allocation's first cache line on, so that no tile row straddles two.
     void* first = storage.get();
-    std::size_t room = pass.doubles * sizeof(double);
-    double* const sine = static_cast<double*>(std::align(CACHE_LINE_BYTES, room - CACHE_LINE_BYTES, first, room));
+    double* const sine = static_cast<double*>(std::align(CACHE_LINE_BYTES, pass.doubles * sizeof(double), first, room));
     double* const stages = sine + pass.stages_at;
     make_long_line_sines(plan->n, sine, stages, pass.stage_sines);
     const sine_twiddles t{sine, static_cast<double>(dir), plan->n / 4};

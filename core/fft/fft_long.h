@@ -70,8 +70,8 @@ struct long_line_plan {
     std::size_t tile_columns;    // columns that a tile of the first sweep holds
     tile_shape column_tile;      // of the first sweep
     tile_shape row_tile;         // of the second sweep, or of the one tile
-    std::size_t row_twiddles;    // the row tile's twiddles: this many of ws and of wc,
-    std::size_t twiddle_stride;  // twiddle k·twiddle_stride of the line at k
+    std::size_t row_twiddles;    // the row tile's twiddles: this many of ws and of wc, the line's
+    std::size_t twiddle_stride;  // twiddle k·twiddle_stride at entry k
     long_placement placement;    // of three sweeps
     // Its scratch, in doubles but for the index tables, in ints; each way of a
     // pass has its own, where the pass places it (scratch).
