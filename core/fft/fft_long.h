@@ -30,8 +30,11 @@ struct long_line_blocking {
 
 // The default: groups of up to 2^18 elements in one tile (measured faster than
 // three sweeps up to there, and slower past it), else tiles of the second-level
-// budget, placement tiles of 32 × 32 rows (measured 1.3 to 2 times as fast as
-// 16 × 16 from 2^19 to 2^24 points, and 64 × 64 slower again).
+// budget, and placement tiles of at most 32 × 32 rows, as large as keeps a tile,
+// its partner and the buffer within twice that budget: one line and up to eight
+// side by side get 32 × 32 (for one line measured 1.3 to 2 times as fast as
+// 16 × 16 from 2^19 to 2^24 points, and 64 × 64 slower again), sixteen and
+// thirty-two lines 16 × 16, sixty-four 8 × 8.
 long_line_blocking choose_long_line_blocking();
 
 // A sweep's tile: rows of `row_values` values; spans of at most `leaf` rows do
@@ -40,22 +43,25 @@ struct tile_shape {
     std::size_t row_values, leaf;
 };
 
-// Where a group's tiles find its `lines` lines: element i of quarter j of line v at (j·quarter + i)·pitch + v.
+// Where a group's tiles find its lines: element i of quarter j of line v at (j·quarter + i)·pitch + v.
 struct group_layout {
-    std::size_t quarter, pitch, lines;
+    std::size_t quarter, pitch, line_count;
 };
 
 // The last sweep's tiles: rows m = (h, x, l), h and l below ends, x below
-// middles, through a buffer of parts of a tile's rows, four of one line, else two.
+// middles, through a buffer of parts of a tile's rows: the kept tile's real and
+// imaginary halves, then of one line its partner's, each part_values long.
 struct long_placement {
     std::size_t ends, middles;
-    std::size_t part_values;  // a part of the buffer: a tile's ends · ends rows of `lines` values
-    bool rows_together;       // the rows of one h lie together, in whole vectors: always of one line
+    std::size_t middles_at;    // where the bit reversal of the middles starts, after that of the ends
+    std::size_t part_values;   // a tile's ends · ends rows of line_count values
+    std::size_t buffer_at[4];  // where each part starts in the buffer
+    bool rows_together;        // the rows of one h lie together, in whole vectors: always of one line
 };
 
 // After the first two stages every line is four independent quarters of q = n/4
 // rows, and a tile row holds element i of the four quarters of each line side
-// by side (4 · lines values). In three sweeps, quarter row i = a·row_length + b
+// by side (4 · line_count values). In three sweeps, quarter row i = a·row_length + b
 // is row a of column b: the first sweep does the stages within columns,
 // `tile_columns` columns at a time, the second those within the row_length
 // rows of each a, the third places every row.
@@ -73,8 +79,8 @@ struct long_line_plan {
     std::size_t row_twiddles;    // the row tile's twiddles: this many of ws and of wc, the line's
     std::size_t twiddle_stride;  // twiddle k·twiddle_stride at entry k
     long_placement placement;    // of three sweeps
-    // Its scratch, in doubles but for the index tables, in ints; each way of a
-    // pass has its own, where the pass places it (scratch).
+    // Its scratch, in doubles but for the index tables, in ints; each plan of a
+    // pass has its own, whose regions the pass places.
     std::size_t stage_sines;     // the column stages' sines it reads: a prefix of the pass's table
     std::size_t tile_im;         // where a tile's imaginary part starts: a gap after its real part
     std::size_t tile_doubles;    // the tile
@@ -85,33 +91,34 @@ struct long_line_plan {
     std::size_t reversed_ints;   // the bit reversals: of the one tile's rows, or the placement's ends, then middles
     struct offsets {
         std::size_t tile, table, buffer, copy, reversed;
-    } scratch;
+    } regions;
 };
 
-// The plan of a group of `lines` lines of n points, `pitch` apart along a line
-// where the tiles find them (lines 1 and pitch 1 when copied).
-long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lines, bool copied,
+// The plan of a group of line_count lines of n points, `pitch` apart along a
+// line where the tiles find them (one line of pitch 1 when copied).
+long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t line_count, bool copied,
                                const long_line_blocking& blocking);
 
-// A pass of long lines: its distinct ways, each with its scratch, and the
-// groups in the order of the pass's lines, `count` groups of one way in a row.
-// The pass takes one allocation of doubles (the sine table of n/2 from which
-// every twiddle is formed, the column stages' sines, then every way's scratch)
-// and one of ints.
+// A pass of long lines: the plans of its groups, each with its scratch, and the
+// groups in the order of the pass's lines, `count` groups of one plan in a row.
+// The pass takes one allocation of doubles (the sine table from which every
+// twiddle is formed, the column stages' sines, then every plan's scratch) and
+// one of ints.
 struct long_pass_plan {
     struct group_run {
-        std::size_t way, count;
+        std::size_t plan, count;
     };
-    std::vector<long_line_plan> ways;
+    std::vector<long_line_plan> plans;
     std::vector<group_run> groups;
-    std::size_t stages_at;    // where the column stages' sines start, after the sine table's n/2
-    std::size_t stage_sines;  // the longest prefix any way reads
+    std::size_t quarter;      // the plans' quarter, n/4, where the sine table gives cosines from
+    std::size_t sine_count;   // the sine table's entries, n/2
+    std::size_t stages_at;    // where the column stages' sines start, after the sine table
+    std::size_t stage_sines;  // the longest prefix any plan reads
     std::size_t doubles, ints;
 };
 
-// The pass's plan of the given ways and groups, each way's scratch placed.
-long_pass_plan place_long_ways(std::size_t n, std::vector<long_line_plan> ways,
-                               std::vector<long_pass_plan::group_run> groups);
+// The pass's plan of the given groups, each plan's scratch placed.
+long_pass_plan place_long_scratch(std::vector<long_line_plan> plans, std::vector<long_pass_plan::group_run> groups);
 
 namespace fft_block {
 
@@ -172,30 +179,38 @@ struct column_stages {
     std::size_t q, row_length, first_column;
 };
 
-// The kernels of one tile layout, chosen once for a way: the tiles' gathers,
-// transforms and scatters. A gather `entering` reads the line as it enters the
-// transform: its halves exchanged and its first two stages done on the way in;
-// else it reads the rows as the earlier sweep left them.
-struct long_line_kernels {
-    void (*gather_columns)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
-                           const sine_twiddles& t);
-    void (*transform_columns)(line_block tile, std::size_t column_length, std::size_t columns, std::size_t leaf,
-                              const column_stages& stages);
-    void (*scatter_columns)(line_block tile, double* re, double* im, group_layout layout, tile_rows rows);
-    void (*gather_rows)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
-                        bool entering, const sine_twiddles& t);
-    void (*transform_rows)(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t);
-    void (*scatter_rows)(line_block tile, double* re, double* im, group_layout layout, tile_rows rows);
-};
-const long_line_kernels& long_line_kernels_for(bool one_line);
-
-// The placements, in the plan's tile layout: a whole group from the one tile,
+// The kernels of one tile layout, chosen once for a plan by its layout: the
+// tiles' gathers, transforms and scatters, and the placements. A gather
+// `entering` reads the line as it enters the transform: its halves exchanged
+// and its first two stages done on the way in; else it reads the rows as the
+// earlier sweep left them. The placements put a whole group from the one tile,
 // each element from the row and quarter that bit reversal and the exchange of
 // halves name; or the last sweep's in place, row m of the n rows taking row
 // reverse(m) xor 1. Both scale when asked; the bit reversals are the plan's,
-// of the tile's rows or of the placement's ends then middles.
-void place_long_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
+// of the tile's rows or of the placement's ends and middles.
+struct long_line_kernels {
+    void (*gather_column_tile)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
+                               const sine_twiddles& t);
+    void (*transform_column_tile)(line_block tile, std::size_t column_length, std::size_t columns, std::size_t leaf,
+                                  const column_stages& stages);
+    void (*scatter_column_tile)(line_block tile, double* re, double* im, group_layout layout, tile_rows rows);
+    void (*gather_row_tile)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
+                            bool entering, const sine_twiddles& t);
+    void (*transform_row_tile)(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t);
+    void (*scatter_row_tile)(line_block tile, double* re, double* im, group_layout layout, tile_rows rows);
+    void (*place_tile)(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
+                       bool scale);
+    void (*place_rows)(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
+                       double* buffer);
+};
+const long_line_kernels& long_line_kernels_for(bool one_line);
+
+// The placements of each layout (fft_long_place.cpp), for the table.
+void place_line_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
                      bool scale);
-void place_long_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
+void place_run_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
+                    bool scale);
+void place_line_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
+void place_run_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
 
 }  // namespace fft_block

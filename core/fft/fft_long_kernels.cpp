@@ -146,13 +146,13 @@ void gather_quarter_runs(line_block tile, const double* re, const double* im, gr
                          bool entering, const sine_twiddles& t) {
     const std::size_t q = layout.quarter;
     std::size_t to[4];
-    places_apart(to, 0, layout.lines);
+    places_apart(to, 0, layout.line_count);
     for_tile_rows(rows, tile.ld, 1, 1, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
         std::size_t from[4];
         quarter_places(from, i, q, entering, layout.pitch);
         const double ws1 = t.sin_at(i), wc1 = t.cos_at(i), ws2 = t.sin_at(i + q), wc2 = t.cos_at(i + q);
         const double ws3 = t.sin_at(2 * i), wc3 = t.cos_at(2 * i);
-        for (std::size_t v = 0; v < layout.lines; v += LANES)
+        for (std::size_t v = 0; v < layout.line_count; v += LANES)
             move_rows(re + v, im + v, from, tile.re + row + v, tile.im + row + v, to,
                       [&](four_rows& x) CSMRI_INLINE_LAMBDA {
                           if (entering) first_pair(x, ws1, wc1, ws2, wc2, ws3, wc3);
@@ -169,11 +169,11 @@ void gather_run_columns(line_block tile, const double* re, const double* im, gro
 CSMRI_CLONES("avx2", "default")
 void scatter_quarter_runs(line_block tile, double* re, double* im, group_layout layout, tile_rows rows) {
     std::size_t from[4];
-    places_apart(from, 0, layout.lines);
+    places_apart(from, 0, layout.line_count);
     for_tile_rows(rows, tile.ld, 1, 1, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
         std::size_t to[4];
         quarter_places(to, i, layout.quarter, false, layout.pitch);
-        for (std::size_t v = 0; v < layout.lines; v += LANES)
+        for (std::size_t v = 0; v < layout.line_count; v += LANES)
             move_rows(tile.re + row + v, tile.im + row + v, from, re + v, im + v, to, AS_THEY_ARE);
     });
 }
@@ -203,19 +203,25 @@ void transform_run_columns(line_block tile, std::size_t column_length, std::size
     }
 }
 
-// The stages of a row tile's rows, twiddle stride 1 in the table given: rows of
-// one vector (one line's), unrolled, or of any whole vectors.
+// The stages of a row tile's rows, twiddle stride 1 in the table given: of one
+// line, rows of one vector, unrolled; of lines side by side, of any whole vectors.
 CSMRI_CLONES("avx2", "default")
-void transform_tile_rows(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t) {
-    if (tile.width == LANES) return transform_lines<LANES>(tile, rows, leaf, t, NO_FUSED_STAGES);
+void transform_quarter_rows(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t) {
+    transform_lines<LANES>(tile, rows, leaf, t, NO_FUSED_STAGES);
+}
+
+CSMRI_CLONES("avx2", "default")
+void transform_run_rows(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t) {
     transform_lines<0>(tile, rows, leaf, t, NO_FUSED_STAGES);
 }
 
 const long_line_kernels& long_line_kernels_for(bool one_line) {
     static const long_line_kernels line{gather_line_columns, transform_line_columns, scatter_line_columns,
-                                        gather_quarters,     transform_tile_rows,    scatter_quarters};
+                                        gather_quarters,     transform_quarter_rows, scatter_quarters,
+                                        place_line_tile,     place_line_rows};
     static const long_line_kernels side_by_side{gather_run_columns,  transform_run_columns, scatter_quarter_runs,
-                                                gather_quarter_runs, transform_tile_rows,   scatter_quarter_runs};
+                                                gather_quarter_runs, transform_run_rows,    scatter_quarter_runs,
+                                                place_run_tile,      place_run_rows};
     return one_line ? line : side_by_side;
 }
 

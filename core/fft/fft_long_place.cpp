@@ -20,38 +20,47 @@ CSMRI_INLINE void copy_values(double* to, const double* from, std::size_t count,
 // of halves flips the lowest bit of the reversed index), quarter (0, 2, 1, 3)[m % 4] of it.
 constexpr std::size_t QUARTER_OF[4] = {0, 2, 1, 3};
 
+// Calls place(k, row) for each row k of the result with the place of its row in the tile.
+template <typename Place>
+CSMRI_INLINE void for_placed_rows(line_block tile, std::size_t rows, const int* reversed_rows, const Place& place) {
+    for (std::size_t k = 0; k < rows; ++k) place(k, static_cast<std::size_t>(reversed_rows[k] ^ 1) * tile.ld);
+}
+
 }  // namespace
 
+// Of one line, a tile row is the four quarters' element, one vector.
 CSMRI_CLONES("avx2", "default")
-void place_long_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
+void place_line_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
                      bool scale) {
+    const double inverse_n = 1.0 / static_cast<double>(p.n);
+    for_placed_rows(tile, p.row_length, reversed_rows, [&](std::size_t k, std::size_t row) CSMRI_INLINE_LAMBDA {
+        lanes x, y;
+        load(x, tile.re + row);
+        load(y, tile.im + row);
+        x = __builtin_shufflevector(x, x, 0, 2, 1, 3);
+        y = __builtin_shufflevector(y, y, 0, 2, 1, 3);
+        if (scale) {
+            x = x * inverse_n;
+            y = y * inverse_n;
+        }
+        store(re + 4 * k, x);
+        store(im + 4 * k, y);
+    });
+}
+
+CSMRI_CLONES("avx2", "default")
+void place_run_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
+                    bool scale) {
     // Read once: the stores may alias the plan as far as the compiler knows.
     const group_layout layout = p.layout;
-    const std::size_t rows = p.row_length;
-    const bool one_line = p.one_line;
     const double inverse_n = 1.0 / static_cast<double>(p.n);
-    for (std::size_t k = 0; k < rows; ++k) {
-        const std::size_t row = static_cast<std::size_t>(reversed_rows[k] ^ 1) * tile.ld;
-        if (one_line) {
-            lanes x, y;
-            load(x, tile.re + row);
-            load(y, tile.im + row);
-            x = __builtin_shufflevector(x, x, 0, 2, 1, 3);
-            y = __builtin_shufflevector(y, y, 0, 2, 1, 3);
-            if (scale) {
-                x = x * inverse_n;
-                y = y * inverse_n;
-            }
-            store(re + 4 * k, x);
-            store(im + 4 * k, y);
-        } else {
-            for (std::size_t e = 0; e < 4; ++e) {
-                const std::size_t from = row + QUARTER_OF[e] * layout.lines;
-                copy_values(re + (4 * k + e) * layout.pitch, tile.re + from, layout.lines, scale, inverse_n);
-                copy_values(im + (4 * k + e) * layout.pitch, tile.im + from, layout.lines, scale, inverse_n);
-            }
+    for_placed_rows(tile, p.row_length, reversed_rows, [&](std::size_t k, std::size_t row) CSMRI_INLINE_LAMBDA {
+        for (std::size_t e = 0; e < 4; ++e) {
+            const std::size_t from = row + QUARTER_OF[e] * layout.line_count;
+            copy_values(re + (4 * k + e) * layout.pitch, tile.re + from, layout.line_count, scale, inverse_n);
+            copy_values(im + (4 * k + e) * layout.pitch, tile.im + from, layout.line_count, scale, inverse_n);
         }
-    }
+    });
 }
 
 namespace {
@@ -79,17 +88,17 @@ struct long_rows {
 };
 
 // The rows of tile X into the buffer, each at the slot of the row it goes to:
-// row (H, X, L) to slot (rev(L ^ 1), rev H), `lines` values a slot.
+// row (H, X, L) to slot (rev(L ^ 1), rev H), line_count values a slot.
 CSMRI_INLINE void keep_tile(const long_rows& r, std::size_t x, double* to_re, double* to_im) {
     const int* rev = r.reversed_ends;
-    const std::size_t ends = r.placement.ends, lines = r.layout.lines;
+    const std::size_t ends = r.placement.ends, count = r.layout.line_count;
     for (std::size_t h = 0; h < ends; ++h) {
         const std::size_t from = r.row_start(h, x);
-        const std::size_t low = static_cast<std::size_t>(rev[h]) * lines;
+        const std::size_t low = static_cast<std::size_t>(rev[h]) * count;
         for (std::size_t l = 0; l < ends; ++l) {
             const std::size_t row = from + l * r.layout.pitch;
-            const std::size_t slot = static_cast<std::size_t>(rev[l ^ 1]) * ends * lines + low;
-            for (std::size_t v = 0; v < lines; ++v) {
+            const std::size_t slot = static_cast<std::size_t>(rev[l ^ 1]) * ends * count + low;
+            for (std::size_t v = 0; v < count; ++v) {
                 to_re[slot + v] = r.re[row + v];
                 to_im[slot + v] = r.im[row + v];
             }
@@ -100,18 +109,18 @@ CSMRI_INLINE void keep_tile(const long_rows& r, std::size_t x, double* to_re, do
 // The buffer's slots to the rows of tile x, slot (h, l) to row (h, x, l), scaled when asked.
 CSMRI_INLINE void place_kept_tile(const long_rows& r, std::size_t x, const double* from_re, const double* from_im,
                                   bool scale, double inverse_n) {
-    const std::size_t ends = r.placement.ends, lines = r.layout.lines, pitch = r.layout.pitch;
+    const std::size_t ends = r.placement.ends, count = r.layout.line_count, pitch = r.layout.pitch;
     for (std::size_t h = 0; h < ends; ++h) {
         const std::size_t to = r.row_start(h, x);
-        const std::size_t slot = h * ends * lines;
+        const std::size_t slot = h * ends * count;
         if (r.placement.rows_together) {
-            copy_values(r.re + to, from_re + slot, ends * lines, scale, inverse_n);
-            copy_values(r.im + to, from_im + slot, ends * lines, scale, inverse_n);
+            copy_values(r.re + to, from_re + slot, ends * count, scale, inverse_n);
+            copy_values(r.im + to, from_im + slot, ends * count, scale, inverse_n);
             continue;
         }
         for (std::size_t l = 0; l < ends; ++l) {  // lines side by side, pitch apart
-            copy_values(r.re + to + l * pitch, from_re + slot + l * lines, lines, scale, inverse_n);
-            copy_values(r.im + to + l * pitch, from_im + slot + l * lines, lines, scale, inverse_n);
+            copy_values(r.re + to + l * pitch, from_re + slot + l * count, count, scale, inverse_n);
+            copy_values(r.im + to + l * pitch, from_im + slot + l * count, count, scale, inverse_n);
         }
     }
 }
@@ -121,32 +130,30 @@ CSMRI_INLINE void place_kept_tile(const long_rows& r, std::size_t x, const doubl
 CSMRI_INLINE void place_from_partner(const long_rows& r, std::size_t x, std::size_t partner, bool scale,
                                      double inverse_n) {
     const int* rev = r.reversed_ends;
-    const std::size_t ends = r.placement.ends, lines = r.layout.lines, pitch = r.layout.pitch;
+    const std::size_t ends = r.placement.ends, count = r.layout.line_count, pitch = r.layout.pitch;
     for (std::size_t h = 0; h < ends; ++h) {
         const std::size_t to = r.row_start(h, x);
         const std::size_t low = static_cast<std::size_t>(rev[h] ^ 1) * pitch;
         for (std::size_t l = 0; l < ends; ++l) {
             const std::size_t from = r.row_start(static_cast<std::size_t>(rev[l]), partner) + low;
-            copy_values(r.re + to + l * pitch, r.re + from, lines, scale, inverse_n);
-            copy_values(r.im + to + l * pitch, r.im + from, lines, scale, inverse_n);
+            copy_values(r.re + to + l * pitch, r.re + from, count, scale, inverse_n);
+            copy_values(r.im + to + l * pitch, r.im + from, count, scale, inverse_n);
         }
     }
 }
 
-}  // namespace
-
-// The buffer: the kept tile's two parts, then (of one line) its partner's.
-CSMRI_CLONES("avx2", "default")
-void place_long_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer) {
+// The pairs in order, tile x and its partner for x no greater than the
+// partner, kept in the buffer's parts as the plan places them: the kept tile's
+// two, then of one line its partner's.
+template <bool ONE_LINE>
+CSMRI_INLINE void place_pairs(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
+                              double* buffer) {
     const long_placement placement = p.placement;
-    const bool one_line = p.one_line;
     const double inverse_n = 1.0 / static_cast<double>(p.n);
-    const int* const reversed_middles = reversed + placement.ends;
+    const int* const reversed_middles = reversed + placement.middles_at;
     const long_rows r{re, im, p.layout, placement, reversed};
-    const std::size_t part = placement.part_values;
-    double* const kept_re = buffer;
-    double* const kept_im = buffer + part;
-    // The pairs in order: tile x and its partner, for x no greater than the partner.
+    double* const kept_re = buffer + placement.buffer_at[0];
+    double* const kept_im = buffer + placement.buffer_at[1];
     for (std::size_t x = 0; x < placement.middles; ++x) {
         const std::size_t partner = static_cast<std::size_t>(reversed_middles[x]);
         if (partner < x) continue;
@@ -155,9 +162,9 @@ void place_long_rows(double* re, double* im, const long_line_plan& p, const int*
             place_kept_tile(r, x, kept_re, kept_im, scale, inverse_n);
             continue;
         }
-        if (one_line) {
-            double* const partner_re = buffer + 2 * part;
-            double* const partner_im = buffer + 3 * part;
+        if constexpr (ONE_LINE) {
+            double* const partner_re = buffer + placement.buffer_at[2];
+            double* const partner_im = buffer + placement.buffer_at[3];
             keep_tile(r, partner, partner_re, partner_im);
             place_kept_tile(r, x, partner_re, partner_im, scale, inverse_n);
         } else {
@@ -165,6 +172,18 @@ void place_long_rows(double* re, double* im, const long_line_plan& p, const int*
         }
         place_kept_tile(r, partner, kept_re, kept_im, scale, inverse_n);
     }
+}
+
+}  // namespace
+
+CSMRI_CLONES("avx2", "default")
+void place_line_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer) {
+    place_pairs<true>(re, im, p, reversed, scale, buffer);
+}
+
+CSMRI_CLONES("avx2", "default")
+void place_run_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer) {
+    place_pairs<false>(re, im, p, reversed, scale, buffer);
 }
 
 }  // namespace fft_block

@@ -105,28 +105,21 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
     const bool scale = dir == -1;
     const double inverse_n = 1.0 / static_cast<double>(n);
 
-    // Blocks as wide as the plan's widest, padded so that elements a power of
-    // two apart do not all fall in the same cache sets, the imaginary half one
-    // cache line further for the same reason.
-    std::size_t widest = 0;
-    for (const fft_blocks& group : plan->blocks) widest = std::max(widest, group.width);
-    const std::size_t ld = widest + LANES;
-    const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
     // Left unset: every place a block reads is written by its gather first (the
     // lanes past a narrower block by the wider ones before it), but for the
     // padding, which the scatter of rows reads (and drops) with the last lanes
     // of a row; it is set to 0.0 once.
-    const std::unique_ptr<double[]> scratch = alloc_scratch(plan->blocks.empty() ? 0 : im_at + n * ld);
-    if (!plan->blocks.empty())
-        for (std::size_t k = 0; k < n; ++k) {
-            std::fill(scratch.get() + k * ld + widest, scratch.get() + (k + 1) * ld, 0.0);
-            std::fill(scratch.get() + im_at + k * ld + widest, scratch.get() + im_at + (k + 1) * ld, 0.0);
-        }
+    const fft_block_scratch& s = plan->block_scratch;
+    const std::unique_ptr<double[]> storage = alloc_scratch(s.doubles);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::fill(storage.get() + k * s.ld + s.widest, storage.get() + (k + 1) * s.ld, 0.0);
+        std::fill(storage.get() + s.im_at + k * s.ld + s.widest, storage.get() + s.im_at + (k + 1) * s.ld, 0.0);
+    }
     line_starts starts_of{plan->lines};
-    std::vector<std::size_t> starts(widest);
+    std::vector<std::size_t> starts(s.widest);
     for (const fft_blocks& group : plan->blocks)
         for (std::size_t count = 0; count < group.count; ++count) {
-            const line_block b{scratch.get(), scratch.get() + im_at, ld, group.width};
+            const line_block b{storage.get(), storage.get() + s.im_at, s.ld, group.width};
             for (std::size_t l = 0; l < group.width; ++l) starts[l] = starts_of.next();
             const fused_stages fused{group.gather_stages, group.scatter_stages != 0};
             switch (group.path) {
@@ -179,10 +172,6 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
 
 }  // namespace
 
-// The pass of a plan of long lines (fft_long.cpp), reached only from here with such a plan.
-void run_long_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
-                   const fft_pass_plan& plan);
-
 void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
                   const fft_pass_plan& plan) {
     switch (plan->way) {
@@ -193,14 +182,12 @@ void run_fft_pass(int dir, const double* src_re, const double* src_im, double* r
             run_blocks(dir, src_re, src_im, re, im, plan);
             return;
         case fft_pass_way::long_lines:
-            run_long_pass(dir, src_re, src_im, re, im, plan);
+            plan.run_long_lines(dir, src_re, src_im, re, im);
             return;
     }
 }
 
 void fft_centred_pass(int dir, const double* src_re, const double* src_im, double* re, double* im, int length,
                       std::size_t stride, const centred_lines& lines, const fft_blocking& blocking) {
-    check_fft_length("axis", length);
-    const std::size_t n = static_cast<std::size_t>(length);
-    run_fft_pass(dir, src_re, src_im, re, im, plan_fft_pass(n, stride, lines, blocking));
+    run_fft_pass(dir, src_re, src_im, re, im, plan_fft_pass(static_cast<std::size_t>(length), stride, lines, blocking));
 }

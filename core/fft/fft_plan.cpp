@@ -44,34 +44,34 @@ bool neighbour_starts(const centred_lines& lines, std::size_t first, std::size_t
     return (lines.inner_count == 1 || lines.inner_step == 1) && (!crosses || across == 1);
 }
 
-bool same_way(const fft_blocks& a, const fft_blocks& b) {
+bool same_path(const fft_blocks& a, const fft_blocks& b) {
     return a.path == b.path && a.width == b.width && a.gather_stages == b.gather_stages &&
            a.scatter_stages == b.scatter_stages && a.unrolled == b.unrolled;
 }
 
 void add_blocks(std::vector<fft_blocks>& blocks, const fft_blocks& b) {
-    if (!blocks.empty() && same_way(blocks.back(), b))
+    if (!blocks.empty() && same_path(blocks.back(), b))
         ++blocks.back().count;
     else
         blocks.push_back(b);
 }
 
 // Long lines: runs of up to `most` neighbours, as many as LANES allows, the
-// others one by one (through a copy unless of unit stride). Groups of one way
-// share its plan and scratch.
+// others one by one (through a copy unless of unit stride). Groups alike share
+// one plan and its scratch.
 long_pass_plan plan_long_pass(std::size_t n, std::size_t stride, const centred_lines& lines, std::size_t most,
                               const long_line_blocking& blocking) {
     const std::size_t line_count = lines.outer_count * lines.inner_count;
-    std::vector<long_line_plan> ways;
+    std::vector<long_line_plan> plans;
     std::vector<long_pass_plan::group_run> groups;
     const auto add_group = [&](std::size_t width, bool copied) {
-        std::size_t way = 0;
-        while (way < ways.size() && !(ways[way].layout.lines == width && ways[way].copied == copied)) ++way;
-        if (way == ways.size()) ways.push_back(plan_long_lines(n, copied ? 1 : stride, width, copied, blocking));
-        if (!groups.empty() && groups.back().way == way)
+        std::size_t kind = 0;
+        while (kind < plans.size() && !(plans[kind].layout.line_count == width && plans[kind].copied == copied)) ++kind;
+        if (kind == plans.size()) plans.push_back(plan_long_lines(n, copied ? 1 : stride, width, copied, blocking));
+        if (!groups.empty() && groups.back().plan == kind)
             ++groups.back().count;
         else
-            groups.push_back({way, 1});
+            groups.push_back({kind, 1});
     };
     for (std::size_t line = 0; line < line_count;) {
         std::size_t width = stride == 1 ? 0 : std::min(most, (line_count - line) / LANES * LANES);
@@ -84,10 +84,19 @@ long_pass_plan plan_long_pass(std::size_t n, std::size_t stride, const centred_l
             ++line;
         }
     }
-    return place_long_ways(n, std::move(ways), std::move(groups));
+    return place_long_scratch(std::move(plans), std::move(groups));
 }
 
 }  // namespace
+
+// Room for the scratch's widest block and LANES more, so that elements a power
+// of two apart do not all fall in the same cache sets; the imaginary half one
+// cache line further for the same reason.
+fft_block_scratch plan_block_scratch(std::size_t n, std::size_t widest) {
+    const std::size_t ld = widest + LANES;
+    const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
+    return {widest, ld, im_at, im_at + n * ld};
+}
 
 // Blocks as wide as the grouping allows while LANES lines remain, the last
 // narrower; the lines left after them one by one. Long lines that have too few
@@ -95,15 +104,16 @@ long_pass_plan plan_long_pass(std::size_t n, std::size_t stride, const centred_l
 // their own way, and lines of one point none.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking) {
+    check_fft_length("axis", static_cast<long long>(n));
     const std::size_t line_count = lines.outer_count * lines.inner_count;
     const std::size_t most = widest_block(blocking);
-    fft_pass_choices plan{fft_pass_way::blocks, n, stride, lines, {}, 0, blocking.leaf, {}};
+    fft_pass_choices plan{fft_pass_way::blocks, n, stride, lines, {}, 0, blocking.leaf, {}, {}};
     if (n == 1) {
         plan.way = fft_pass_way::points;
         return fft_pass_plan(std::move(plan));
     }
-    const bool oversized =
-        n * (most + LANES) * 2 * sizeof(double) > blocking.long_block_bytes && stride * sizeof(double) < PAGE_BYTES;
+    const bool oversized = plan_block_scratch(n, most).doubles * sizeof(double) > blocking.long_block_bytes &&
+                           stride * sizeof(double) < PAGE_BYTES;
     if (n >= std::max(blocking.long_length, LONG_LINE_FLOOR) && (line_count < most || oversized)) {
         plan.way = fft_pass_way::long_lines;
         plan.long_pass = plan_long_pass(n, stride, lines, most, blocking.long_blocking);
@@ -116,5 +126,6 @@ fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lin
         line += width;
     }
     plan.left = line_count - line;
+    if (!plan.blocks.empty()) plan.block_scratch = plan_block_scratch(n, plan.blocks.front().width);
     return fft_pass_plan(std::move(plan));
 }

@@ -1,8 +1,9 @@
 // The plan of a centred pass: which way it goes, how it groups its lines and
-// what scratch each group takes. The plan holds every choice and every size and
-// the pass does what it says; only the planner makes one, and it is shown to
-// the tests, so that small inputs can be sent down every path that large ones
-// take, and each case can check the path it takes.
+// the scratch of its blocks or of its long lines. The plan holds every choice
+// and every size and the pass does what it says; only the planner makes one,
+// refusing what no pass can run, and it is shown to the tests, so that small
+// inputs can be sent down every path that large ones take, and each case can
+// check the path it takes.
 #pragma once
 
 #include <array>
@@ -45,14 +46,14 @@ struct fft_blocking {
 // The grouping a pass uses, for lines of unit stride (rows) or not (columns).
 fft_blocking choose_fft_blocking(bool unit_stride);
 
-// The ways a block of lines goes through a blocked pass.
+// The paths a block of lines takes through a blocked pass.
 enum class fft_path {
     rows,          // lines of unit stride, at least 8 long: read and written four lines by four elements
     runs,          // lines whose starts are neighbours: element k of every line is one run of the block's width
     lane_by_lane,  // any other lines
 };
 
-// Blocks in a row that take the same way.
+// Blocks in a row that take the same path.
 struct fft_blocks {
     fft_path path;
     std::size_t width;   // lines of each block
@@ -69,6 +70,13 @@ enum class fft_pass_way {
     long_lines,  // long lines, in tiles where they lie (fft_long.h)
 };
 
+// The scratch of a pass's blocks, as wide as its widest: lane b of element k at
+// [k·ld + b], the imaginary half from im_at on, `doubles` in all.
+struct fft_block_scratch {
+    std::size_t widest, ld, im_at, doubles;
+};
+fft_block_scratch plan_block_scratch(std::size_t n, std::size_t widest);
+
 // What the planner chose for a pass: plain data, which a plan holds.
 struct fft_pass_choices {
     fft_pass_way way;
@@ -77,24 +85,35 @@ struct fft_pass_choices {
     centred_lines lines;
     std::vector<fft_blocks> blocks;  // blocks: in order, then `left` lines one by one
     std::size_t left;
-    std::size_t leaf;          // blocks: spans of at most this many points run their last stages in one go
-    long_pass_plan long_pass;  // long lines
+    std::size_t leaf;                 // blocks: spans of at most this many points run their last stages in one go
+    fft_block_scratch block_scratch;  // blocks: none when there are none
+    long_pass_plan long_pass;         // long lines
 };
 
 // A pass's plan as its planner made it, for lines of n points with the given
 // grouping: only plan_fft_pass makes one, and everyone else reads it
-// (plan->way), so that the pass trusts every size in it without checking.
+// (plan->way), so that the pass trusts every size in it without checking. It
+// is neither copied nor moved, so that none is ever left half there; and the
+// pass of long lines, which would trust a plan of any way, is its own.
 class fft_pass_plan {
    public:
     const fft_pass_choices* operator->() const { return &choices_; }
+    fft_pass_plan(const fft_pass_plan&) = delete;
+    fft_pass_plan& operator=(const fft_pass_plan&) = delete;
 
    private:
     explicit fft_pass_plan(fft_pass_choices choices) : choices_(std::move(choices)) {}
     friend fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                                        const fft_blocking& blocking);
+    friend void run_fft_pass(int dir, const double* src_re, const double* src_im, double* re, double* im,
+                             const fft_pass_plan& plan);
+    // fft_long.cpp: the pass of a plan of long lines.
+    void run_long_lines(int dir, const double* src_re, const double* src_im, double* re, double* im) const;
     fft_pass_choices choices_;
 };
 
+// The plan, or an error exit for a length that is not a power of two or a
+// grouping that no pass can run.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking);
 

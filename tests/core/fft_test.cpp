@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -93,7 +94,7 @@ std::vector<double> ramp(std::size_t n, double scale) {
     return v;
 }
 
-// A pass's plan in words. Blocks: each run of blocks as "<way> <width>",
+// A pass's plan in words. Blocks: each run of blocks as "<path> <width>",
 // "×<count>" when more than one, and in brackets "unrolled" for the kernel
 // compiled for its width, "k in" and "k out" for the k stages that the gather
 // does on the way in and the scatter on the way out; then the lines left.
@@ -102,7 +103,7 @@ std::vector<double> ramp(std::size_t n, double scale) {
 // brackets "copied" for a line transformed in a copy, then "one tile" or
 // "<column length> × <row length> by <tile columns>, placed <T> × <T>" for its
 // three sweeps.
-std::string long_way_text(const long_line_plan& p) {
+std::string long_group_text(const long_line_plan& p) {
     std::string text = p.copied ? "copied, " : "";
     if (p.one_tile) return text + "one tile";
     const std::string ends = std::to_string(p.placement.ends);
@@ -111,14 +112,14 @@ std::string long_way_text(const long_line_plan& p) {
 }
 
 std::string plan_text(const fft_pass_plan& plan, const centred_lines& lines) {
-    static const char* const ways[] = {"rows", "runs", "lanes"};
+    static const char* const paths[] = {"rows", "runs", "lanes"};
     static const char* const gathered[] = {"", "1 in", "2 in"};
     static const char* const scattered[] = {"", "1 out", "2 out"};
     std::vector<std::string> parts;
     if (plan->way == fft_pass_way::points)
         parts.push_back("points " + std::to_string(lines.outer_count * lines.inner_count));
     for (const fft_blocks& b : plan->blocks) {
-        std::string part = std::string(ways[static_cast<int>(b.path)]) + " " + std::to_string(b.width);
+        std::string part = std::string(paths[static_cast<int>(b.path)]) + " " + std::to_string(b.width);
         if (b.count > 1) part.append(" ×").append(std::to_string(b.count));
         std::vector<std::string> notes;
         for (const char* note : {b.unrolled ? "unrolled" : "", gathered[b.gather_stages], scattered[b.scatter_stages]})
@@ -129,10 +130,11 @@ std::string plan_text(const fft_pass_plan& plan, const centred_lines& lines) {
     }
     if (plan->left > 0) parts.push_back(std::to_string(plan->left).append(" left"));
     for (const long_pass_plan::group_run& g : plan->long_pass.groups) {
-        const long_line_plan& w = plan->long_pass.ways[g.way];
-        std::string part = w.layout.lines == 1 ? "long line" : "long runs " + std::to_string(w.layout.lines);
+        const long_line_plan& w = plan->long_pass.plans[g.plan];
+        const std::size_t count = w.layout.line_count;
+        std::string part = count == 1 ? "long line" : "long runs " + std::to_string(count);
         if (g.count > 1) part.append(" ×").append(std::to_string(g.count));
-        parts.push_back(part + " (" + long_way_text(w) + ")");
+        parts.push_back(part + " (" + long_group_text(w) + ")");
     }
     std::string text;
     for (std::size_t k = 0; k < parts.size(); ++k) text.append(k == 0 ? "" : ", ").append(parts[k]);
@@ -150,61 +152,113 @@ std::array<std::string, N> pass_texts(const std::array<centred_pass, N>& passes)
     return texts;
 }
 
-// Every region of a long pass's scratch lies within it and apart from the
-// others, and each region holds what its kernels reach: the kernels trust the
-// plan, so this is where its sizes are held.
-void expect_long_scratch_apart(std::size_t n, const long_pass_plan& plan) {
-    struct region {
-        std::size_t at, size;
-    };
-    std::vector<region> doubles = {{0, n / 2}, {plan.stages_at, plan.stage_sines}}, ints;
-    for (const long_line_plan& w : plan.ways) {
-        for (const region r : {region{w.scratch.tile, w.tile_doubles}, region{w.scratch.table, w.table_doubles},
-                               region{w.scratch.buffer, w.buffer_doubles}, region{w.scratch.copy, w.copy_doubles}})
-            doubles.push_back(r);
-        ints.push_back({w.scratch.reversed, w.reversed_ints});
-        const std::size_t lines = w.layout.lines;
-        EXPECT_EQ(w.n, n);
-        EXPECT_EQ(w.layout.quarter, n / 4);
-        EXPECT_EQ(w.one_line, lines == 1);
-        EXPECT_TRUE(lines == 1 || (lines % LANES == 0 && !w.copied));
-        // Each part of the tile holds what the row loops reach, row_length rows
-        // of four values a line, and in three sweeps tile_columns columns of
-        // column_length such rows; the row twiddles are those of row_length rows.
-        std::size_t reach = w.row_length * 4 * lines;
-        if (!w.one_tile) reach = std::max(reach, w.tile_columns * w.column_length * 4 * lines);
-        EXPECT_GE(w.tile_im, reach);
-        EXPECT_GE(w.tile_doubles, w.tile_im + reach);
-        EXPECT_EQ(w.row_tile.row_values, 4 * lines);
-        EXPECT_GE(w.row_twiddles, w.row_length / 2);
-        EXPECT_GE(w.table_doubles, 2 * w.row_twiddles);
-        EXPECT_EQ(w.column_length * w.row_length, n / 4);
-        EXPECT_GE(w.copy_im, w.copied ? n : 0);
-        EXPECT_GE(w.copy_doubles, w.copy_im + (w.copied ? n : 0));
-        EXPECT_LE(w.stage_sines, plan.stage_sines);
-        if (w.one_tile) {
-            EXPECT_GE(w.reversed_ints, w.row_length);
-        } else {
-            const long_placement& t = w.placement;
-            EXPECT_EQ(t.ends * t.ends * t.middles, n);
-            EXPECT_TRUE(t.rows_together || lines % LANES == 0);
-            EXPECT_GE(t.part_values, t.ends * t.ends * lines);
-            EXPECT_GE(w.buffer_doubles, (lines == 1 ? 4 : 2) * t.part_values);
-            EXPECT_GE(w.reversed_ints, t.ends + t.middles);
-            EXPECT_EQ(w.column_tile.row_values, lines == 1 ? 4 * LANES : 4 * lines);
-        }
-    }
-    for (const auto& [list, total] : {std::pair{&doubles, plan.doubles}, std::pair{&ints, plan.ints}})
-        for (std::size_t i = 0; i < list->size(); ++i) {
-            const region a = (*list)[i];
-            EXPECT_LE(a.at + a.size, total) << "region " << i;
-            for (std::size_t j = 0; j < i; ++j) {
-                const region b = (*list)[j];
-                if (a.size != 0 && b.size != 0) {
-                    EXPECT_TRUE(a.at + a.size <= b.at || b.at + b.size <= a.at) << i << ", " << j;
-                }
+// Regions of a scratch: each lies within the total and apart from the others.
+struct region {
+    std::size_t at, size;
+};
+void expect_regions_apart(const std::vector<region>& regions, std::size_t total) {
+    for (std::size_t i = 0; i < regions.size(); ++i) {
+        const region a = regions[i];
+        EXPECT_LE(a.at + a.size, total) << "region " << i;
+        for (std::size_t j = 0; j < i; ++j) {
+            const region b = regions[j];
+            if (a.size != 0 && b.size != 0) {
+                EXPECT_TRUE(a.at + a.size <= b.at || b.at + b.size <= a.at) << i << ", " << j;
             }
         }
+    }
+}
+
+// Every size in a plan, held exactly: the pass trusts the plan, so this is
+// where its sizes are held. The blocks' scratch is as wide as the widest block;
+// every region of a long pass's scratch lies within it and apart from the
+// others, and each is exactly what its kernels reach (the twiddles and tables
+// what their loops fill, the placement's parts apart within the buffer); the
+// plans' layouts are where their lines lie, and their groups cover the pass's
+// lines, each once.
+void expect_plan_sizes(const fft_pass_plan& plan) {
+    const std::size_t n = plan->n, line_count = plan->lines.outer_count * plan->lines.inner_count;
+    const fft_block_scratch& b = plan->block_scratch;
+    if (plan->blocks.empty()) {
+        EXPECT_EQ(b.doubles, 0u);
+    } else {
+        EXPECT_EQ(b.widest, plan->blocks.front().width);
+        for (const fft_blocks& group : plan->blocks) EXPECT_LE(group.width, b.widest);
+        EXPECT_EQ(b.ld, b.widest + LANES);
+        EXPECT_GE(b.im_at, n * b.ld);
+        EXPECT_EQ(b.doubles, b.im_at + n * b.ld);
+    }
+    if (plan->way != fft_pass_way::long_lines) return;
+    const long_pass_plan& pass = plan->long_pass;
+    constexpr std::size_t gap = CACHE_LINE_BYTES / sizeof(double);
+    EXPECT_EQ(pass.quarter, n / 4);
+    EXPECT_EQ(pass.sine_count, n / 2);
+    std::vector<region> doubles = {{0, pass.sine_count}, {pass.stages_at, pass.stage_sines}}, ints;
+    std::size_t stage_sines = 0, covered = 0, sizes = pass.sine_count + pass.stage_sines, int_sizes = 0;
+    for (const long_pass_plan::group_run& g : pass.groups) {
+        ASSERT_LT(g.plan, pass.plans.size());
+        covered += g.count * pass.plans[g.plan].layout.line_count;
+    }
+    EXPECT_EQ(covered, line_count);
+    for (const long_line_plan& w : pass.plans) {
+        for (const region r : {region{w.regions.tile, w.tile_doubles}, region{w.regions.table, w.table_doubles},
+                               region{w.regions.buffer, w.buffer_doubles}, region{w.regions.copy, w.copy_doubles}})
+            doubles.push_back(r), sizes += r.size;
+        ints.push_back({w.regions.reversed, w.reversed_ints});
+        int_sizes += w.reversed_ints;
+        const std::size_t lines = w.layout.line_count, q = n / 4;
+        EXPECT_EQ(w.n, n);
+        EXPECT_EQ(w.layout.quarter, q);
+        EXPECT_EQ(w.one_line, lines == 1);
+        EXPECT_EQ(w.copied, lines == 1 && plan->stride != 1);
+        EXPECT_EQ(w.layout.pitch, w.copied ? 1 : plan->stride);
+        EXPECT_TRUE(lines == 1 || lines % LANES == 0);
+        EXPECT_EQ(w.column_length * w.row_length, q);
+        // Each part of the tile is what the row loops reach, row_length rows
+        // of four values a line, and in three sweeps tile_columns columns of
+        // column_length such rows; the row twiddles are those of row_length
+        // rows a column apart.
+        std::size_t reach = w.row_length * 4 * lines;
+        if (!w.one_tile) reach = std::max(reach, w.tile_columns * w.column_length * 4 * lines);
+        EXPECT_EQ(w.tile_im, reach + gap);
+        EXPECT_EQ(w.tile_doubles, w.tile_im + reach);
+        EXPECT_EQ(w.row_tile.row_values, 4 * lines);
+        EXPECT_EQ(w.row_twiddles, w.row_length / 2);
+        EXPECT_EQ(w.twiddle_stride, 4 * w.column_length);
+        EXPECT_EQ(w.table_doubles, 2 * w.row_twiddles);
+        EXPECT_EQ(w.copy_im, w.copied ? n : 0);
+        EXPECT_EQ(w.copy_doubles, 2 * w.copy_im);
+        stage_sines = std::max(stage_sines, w.stage_sines);
+        if (w.one_tile) {
+            EXPECT_EQ(w.column_length, 1u);
+            EXPECT_EQ(w.stage_sines, 0u);
+            EXPECT_EQ(w.buffer_doubles, 0u);
+            EXPECT_EQ(w.reversed_ints, w.row_length);
+            continue;
+        }
+        EXPECT_EQ(w.stage_sines, fft_block::stage_table_start(q, std::countr_zero(w.column_length)));
+        EXPECT_EQ(w.column_tile.row_values, lines == 1 ? 4 * LANES : 4 * lines);
+        const long_placement& t = w.placement;
+        EXPECT_EQ(t.ends * t.ends * t.middles, n);
+        EXPECT_EQ(t.middles_at, t.ends);
+        EXPECT_EQ(w.reversed_ints, t.ends + t.middles);
+        EXPECT_EQ(t.part_values, t.ends * t.ends * lines);
+        // Rows together only where the lines fill the pitch in whole vectors.
+        EXPECT_EQ(t.rows_together, w.layout.pitch == lines && t.ends * lines % LANES == 0);
+        EXPECT_TRUE(t.rows_together || lines % LANES == 0);
+        const std::size_t parts = lines == 1 ? 4 : 2;
+        EXPECT_EQ(w.buffer_doubles, parts * t.part_values);
+        std::vector<region> buffer;
+        for (std::size_t k = 0; k < parts; ++k) buffer.push_back({t.buffer_at[k], t.part_values});
+        expect_regions_apart(buffer, w.buffer_doubles);
+    }
+    EXPECT_EQ(pass.stage_sines, stage_sines);
+    EXPECT_GE(pass.stages_at, pass.sine_count);
+    expect_regions_apart(doubles, pass.doubles);
+    expect_regions_apart(ints, pass.ints);
+    // No more than a cache line of slack a region, where each starts on one.
+    EXPECT_LE(pass.doubles, sizes + doubles.size() * (gap - 1));
+    EXPECT_EQ(pass.ints, int_sizes);
 }
 
 TEST(FftTables, LengthEightAsWrittenOut) {
@@ -357,7 +411,7 @@ struct pass_case {
     const char* plan;
 };
 
-// The pass as planned (its plan in words, and a long pass's scratch apart), in
+// The pass as planned (its plan in words, and its sizes), in
 // place and from a source into other arrays whose places on no line keep what
 // they held, against the plain loop, bit for bit. Some of the imaginary parts
 // are zeros of either sign.
@@ -365,7 +419,7 @@ void expect_pass_equals_plain(const pass_case& c) {
     SCOPED_TRACE(c.name);
     const fft_pass_plan plan = plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking);
     EXPECT_EQ(plan_text(plan, c.lines), c.plan);
-    if (plan->way == fft_pass_way::long_lines) expect_long_scratch_apart(plan->n, plan->long_pass);
+    expect_plan_sizes(plan);
     std::size_t extent = 0;
     for (std::size_t o = 0; o < c.lines.outer_count; ++o)
         for (std::size_t i = 0; i < c.lines.inner_count; ++i)
@@ -557,9 +611,10 @@ TEST(FftPass, LongLinesOfRealSizesEqualThePlainLoopBitForBit) {
     std::vector<double> pre = re, pim = im;
     const auto expect_three_sweeps_in_place = [](const fft_pass_plan& plan, std::size_t lines) {
         ASSERT_EQ(plan->way, fft_pass_way::long_lines);
-        ASSERT_EQ(plan->long_pass.ways.size(), 1u);
-        const long_line_plan& w = plan->long_pass.ways[0];
-        EXPECT_EQ(w.layout.lines, lines);
+        expect_plan_sizes(plan);
+        ASSERT_EQ(plan->long_pass.plans.size(), 1u);
+        const long_line_plan& w = plan->long_pass.plans[0];
+        EXPECT_EQ(w.layout.line_count, lines);
         EXPECT_FALSE(w.one_tile);
         EXPECT_FALSE(w.copied);
     };
@@ -669,30 +724,53 @@ TEST(FftDeath, LengthsThatAreNoPowerOfTwoAreRefused) {
     EXPECT_EXIT(make_fft_tables(-8), testing::ExitedWithCode(1), "n -8");
 }
 
+// The planner refuses what no pass can run, with the message of the pass: a
+// length that is no power of two, here one that a small grouping would send
+// the long way.
+TEST(FftDeath, ThePlannerRefusesLengthsThatAreNoPowerOfTwo) {
+    const fft_blocking small{8, 4, 16, {64, 64, 4}};
+    for (const std::size_t n : {48, 96, 1536, 12})
+        EXPECT_EXIT(plan_fft_pass(n, 1, {1, 0, 1, 0}, small), testing::ExitedWithCode(1),
+                    "^ Error : FFT length not a power of two \\[axis " + std::to_string(n) + "\\]\\.\n$");
+    EXPECT_EXIT(plan_fft_pass(0, 1, {1, 0, 1, 0}, small), testing::ExitedWithCode(1), "axis 0");
+}
+
 // Only the planner makes a plan and everyone else reads it, so that the pass
 // can trust it: none of these changes to a plan, each of which would have the
-// kernels write past their scratch or give wrong values, can be written. Each
-// is well formed on the plain record of choices (the check is sound), but not
-// through a plan, which gives only const access and which nothing else can
-// make or fill; and the pass takes nothing but a plan.
+// kernels write past their scratch or give wrong values, can be written, nor
+// can its choices or its pass of long lines be named from outside. Each is
+// well formed on a plan whose members were all open (the check is sound), but
+// not on a plan, which gives only const access through -> and which nothing
+// else can make, fill or convert; and the pass takes nothing but a plan. A
+// plan is neither moved, which would leave it without its groups, nor copied.
+struct open_plan {
+    fft_pass_choices choices_;
+    fft_pass_choices* operator->() { return &choices_; }
+    void run_long_lines(int, const double*, const double*, double*, double*) const {}
+};
 #define CHANGE(...) [](auto& p) -> decltype(void(__VA_ARGS__)) {}
 TEST(FftPass, APlanCannotBeWrittenOrMadeButByThePlanner) {
     const auto changes = std::make_tuple(
-        CHANGE(p->left = 0), CHANGE(--p->long_pass.groups.back().count), CHANGE(p->long_pass.ways[0].copied = false),
-        CHANGE(p->long_pass.ways[0].scratch.tile = 0), CHANGE(p->long_pass.ways[0].placement.ends = 8),
-        CHANGE(p->long_pass.ways[0].row_tile.row_values = 64),
-        CHANGE(std::swap(p->long_pass.ways[0].column_length, p->long_pass.ways[0].row_length)),
-        CHANGE(p->long_pass.ways[0].one_tile = true), CHANGE(p->long_pass.ways[0].tile_im = 0),
-        CHANGE(p->long_pass.ways[0].placement.middles = 1), CHANGE(p->lines = centred_lines{8, 2, 1, 0}),
-        CHANGE(p->stride = 2));
+        CHANGE(p->left = 0), CHANGE(--p->long_pass.groups.back().count), CHANGE(p->long_pass.plans[0].copied = false),
+        CHANGE(p->long_pass.plans[0].regions.tile = 0), CHANGE(p->long_pass.plans[0].placement.ends = 8),
+        CHANGE(p->long_pass.plans[0].row_tile.row_values = 64),
+        CHANGE(std::swap(p->long_pass.plans[0].column_length, p->long_pass.plans[0].row_length)),
+        CHANGE(p->long_pass.plans[0].one_tile = true), CHANGE(p->long_pass.plans[0].tile_im = 0),
+        CHANGE(p->long_pass.plans[0].placement.middles = 1), CHANGE(p->block_scratch.ld = 1),
+        CHANGE(p->lines = centred_lines{8, 2, 1, 0}), CHANGE(p->stride = 2), CHANGE(p.choices_),
+        CHANGE(p.choices_.left = 0), CHANGE(p.run_long_lines(1, nullptr, nullptr, nullptr, nullptr)));
     std::apply(
         [](const auto&... change) {
-            static_assert((std::is_invocable_v<decltype(change), fft_pass_choices*&> && ...));
+            static_assert((std::is_invocable_v<decltype(change), open_plan&> && ...));
             static_assert((!std::is_invocable_v<decltype(change), fft_pass_plan&> && ...));
         },
         changes);
     static_assert(!std::is_default_constructible_v<fft_pass_plan>);
     static_assert(!std::is_constructible_v<fft_pass_plan, fft_pass_choices>);
+    static_assert(!std::is_convertible_v<fft_pass_plan&, fft_pass_choices&>);
+    static_assert(!std::is_convertible_v<fft_pass_plan&, fft_pass_choices*>);
+    static_assert(!std::is_move_constructible_v<fft_pass_plan> && !std::is_move_assignable_v<fft_pass_plan>);
+    static_assert(!std::is_copy_constructible_v<fft_pass_plan> && !std::is_copy_assignable_v<fft_pass_plan>);
     static_assert(!std::is_invocable_v<decltype(run_fft_pass), int, const double*, const double*, double*, double*,
                                        const fft_pass_choices&>);
 }
