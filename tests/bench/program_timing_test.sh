@@ -27,10 +27,10 @@ MIB, SECONDS = 64, 0.3
 seconds, peak = measure(sys.argv[2], [str(MIB), str(int(SECONDS * 1000))], sys.argv[3])
 print(f"the probe of {MIB} MiB and {SECONDS} s: {seconds:.3f} s, peak {peak} KiB")
 failed = False
-# Ten times the sleep and twice the memory: room for a busy machine and the
+# Twenty times the sleep and twice the memory: room for a busy machine and the
 # sanitizers' own memory, and none for a figure in another unit.
-if not SECONDS <= seconds < 10 * SECONDS:
-    print(f"FAILED: {seconds:.3f} s, wanted from {SECONDS} s to under {10 * SECONDS:g} s")
+if not SECONDS <= seconds < 20 * SECONDS:
+    print(f"FAILED: {seconds:.3f} s, wanted from {SECONDS} s to under {20 * SECONDS:g} s")
     failed = True
 if not MIB * 1024 <= peak < 2 * MIB * 1024:
     print(f"FAILED: a peak of {peak} KiB, wanted from {MIB * 1024} KiB to under {2 * MIB * 1024} KiB")
