@@ -3,11 +3,11 @@
 # (the file and the sizes; every other parameter at its default: rate 0.25, half
 # width 0.5, threshold 0.01, 20 iterations, and for the wavelet program filter
 # length 4 and depth -4): the whole-process time and the peak resident memory of
-# each, the peak also against the seven arrays of side³ doubles that each holds
-# while sampling and iterating (896 MiB at 256), and the ratio of the times. The
-# two run in turn, `rounds` times, and the fastest run of each counts, so that a
-# busy machine slows both alike. One run folder exists at a time (about 2.5 GB
-# at 256).
+# each, as bench/program_timing.py measures them, the peak also against the seven
+# arrays of side³ doubles that each holds while sampling and iterating (896 MiB
+# at 256), and the ratio of the times. The two run in turn, `rounds` times, and
+# the fastest run of each counts, so that a busy machine slows both alike. One
+# run folder exists at a time (about 2.5 GB at 256).
 # Usage: bench/pocs_wav_3d_against_pocs_3d.sh [side, default 256]
 #        [programs folder, default build/bin] [rounds, default 3]
 set -euo pipefail
@@ -19,30 +19,32 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 "$bin/make_phantom" "$dir/n020.img" "$side" "$side" "$side"
 
-# Prints the seconds and the peak resident KiB of one run of program with the
-# answers of file answers, then removes the run folder.
+# measure PROGRAM RUN ANSWER...: prints the seconds and the peak resident KiB of
+# one run of the program with the answers, one a line (the peak the program's
+# own, as GNU time reports it, not that of a child of Python), then removes its
+# run folder RUN.
 measure() {
-    python3 - "$bin/$1" "$dir" "$dir/$2" <<'PY'
-import resource, subprocess, sys, time
-with open(sys.argv[3], "rb") as answers:
-    start = time.monotonic()
-    subprocess.run([sys.argv[1]], cwd=sys.argv[2], stdin=answers, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, check=True)
-    elapsed = time.monotonic() - start
-print(f"{elapsed:.2f} {resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss}")
+    local program=$1 run=$2
+    shift 2
+    python3 - "$PWD/bench" "$bin/$program" "$dir" "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from program_timing import measure
+seconds, peak = measure(sys.argv[2], sys.argv[4:], sys.argv[3])
+print(f"{seconds:.2f} {peak}")
 PY
-    rm -rf "$dir/$3"
+    rm -rf "${dir:?}/$run"
 }
 
 # File, default folder, width, height, depth; then the defaults of the rest.
-printf 'n020.img\n\n%s\n%s\n%s\n\n\n\n\n' "$side" "$side" "$side" > "$dir/pocs_3d.txt"
-printf 'n020.img\n\n%s\n%s\n%s\n\n\n\n\n\n\n' "$side" "$side" "$side" > "$dir/pocs_wav_3d.txt"
+image_answers=(n020.img "" "$side" "$side" "$side" "" "" "" "")
+wavelet_answers=(n020.img "" "$side" "$side" "$side" "" "" "" "" "" "")
 t_image=1e30
 t_wavelet=1e30
 for ((round = 0; round < rounds; ++round)); do
-    read -r t peak_image < <(measure pocs_3d pocs_3d.txt n022)
+    read -r t peak_image < <(measure pocs_3d n022 "${image_answers[@]}")
     t_image=$(python3 -c "import sys; print(min(float(sys.argv[1]), float(sys.argv[2])))" "$t_image" "$t")
-    read -r t peak_wavelet < <(measure pocs_wav_3d pocs_wav_3d.txt n023)
+    read -r t peak_wavelet < <(measure pocs_wav_3d n023 "${wavelet_answers[@]}")
     t_wavelet=$(python3 -c "import sys; print(min(float(sys.argv[1]), float(sys.argv[2])))" "$t_wavelet" "$t")
 done
 python3 - "$side" "$t_image" "$peak_image" "$t_wavelet" "$peak_wavelet" <<'PY'

@@ -12,8 +12,12 @@
 #           of first)
 # scripts/demo.sh, scripts/test.sh and .ci/run call it first; it does nothing when
 # everything is there. apt-get needs root (or sudo).
+# The files it checks for are looked up under INSTALL_NEEDS_ROOT, which is unset in
+# use (so /usr/... itself): its test points it at a fake root, since no fake on its
+# PATH reaches an absolute path.
 set -euo pipefail
 export LC_ALL=C  # the package list sorted the same way whatever the caller's locale
+root=${INSTALL_NEEDS_ROOT-}
 
 need=()
 want_locale=false
@@ -28,14 +32,14 @@ for use in "$@"; do
         build) want_build ;;
         test)
             want_build
-            [ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+            [ -f "$root/usr/include/gtest/gtest.h" ] || need+=(libgtest-dev)
             ;;
         bench)
             want_build
-            [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
-            [ -f /usr/include/fftw3.h ] || need+=(libfftw3-dev)
+            [ -f "$root/usr/include/benchmark/benchmark.h" ] || need+=(libbenchmark-dev)
+            [ -f "$root/usr/include/fftw3.h" ] || need+=(libfftw3-dev)
             command -v python3 >/dev/null || need+=(python3)
-            [ -x /usr/bin/time ] || need+=(time)
+            [ -x "$root/usr/bin/time" ] || need+=(time)
             ;;
         format) command -v clang-format >/dev/null || need+=(clang-format) ;;
         clang) command -v clang++ >/dev/null || need+=(clang) ;;
@@ -44,12 +48,12 @@ for use in "$@"; do
             command -v make >/dev/null || need+=(make)
             command -v aarch64-linux-gnu-g++ >/dev/null || need+=(g++-aarch64-linux-gnu)
             command -v qemu-aarch64 >/dev/null || need+=(qemu-user)
-            [ -f /usr/lib/aarch64-linux-gnu/libgtest.a ] || need+=(libgtest-dev:arm64)
+            [ -f "$root/usr/lib/aarch64-linux-gnu/libgtest.a" ] || need+=(libgtest-dev:arm64)
             ;;
         locale)
             if ! has_test_locale; then
                 want_locale=true
-                [ -f /usr/share/i18n/locales/en_US ] || need+=(locales)
+                [ -f "$root/usr/share/i18n/locales/en_US" ] || need+=(locales)
             fi
             ;;
         *)
