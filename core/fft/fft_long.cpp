@@ -50,7 +50,6 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lin
         p.column_length = 1;
         p.row_length = q;
         p.tile_columns = 1;
-        p.row_tile = {row_values, leaf_in_l1(row_values)};
         tile_half = q * row_values;
         p.reversed_ints = q;
     } else {
@@ -68,7 +67,6 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lin
         p.tile_columns = tile_columns;
         const std::size_t column_values = one_line ? 4 * LANES : row_values;
         p.column_tile = {column_values, leaf_in_l1(column_values)};
-        p.row_tile = {row_values, leaf_in_l1(row_values)};
         tile_half = std::max(tile_columns * p.column_length * row_values, row_length * row_values);
         p.stage_sines = stage_table_start(q, std::countr_zero(p.column_length));
         // The placement's tile and its partner where they lie, and its buffer
@@ -89,6 +87,7 @@ long_line_plan plan_long_lines(std::size_t n, std::size_t pitch, std::size_t lin
     }
     // The rows' twiddles: in one tile those of a quarter (stride 4), else of a
     // row, whose neighbours lie a column apart.
+    p.row_tile = {row_values, leaf_in_l1(row_values)};
     p.row_twiddles = p.row_length / 2;
     p.twiddle_stride = 4 * p.column_length;
     p.table_doubles = 2 * p.row_twiddles;

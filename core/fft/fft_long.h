@@ -134,33 +134,6 @@ CSMRI_INLINE void transpose4(lanes& a, lanes& b, lanes& c, lanes& d) {
     d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
-// Four rows of lanes, named so that they stay in registers.
-struct four_rows {
-    lanes r0, i0, r1, i1, r2, i2, r3, i3;
-};
-
-CSMRI_INLINE void load_rows(four_rows& v, const double* re, const double* im, const std::size_t (&places)[4]) {
-    load(v.r0, re + places[0]);
-    load(v.i0, im + places[0]);
-    load(v.r1, re + places[1]);
-    load(v.i1, im + places[1]);
-    load(v.r2, re + places[2]);
-    load(v.i2, im + places[2]);
-    load(v.r3, re + places[3]);
-    load(v.i3, im + places[3]);
-}
-
-CSMRI_INLINE void store_rows(double* re, double* im, const std::size_t (&places)[4], const four_rows& v) {
-    store(re + places[0], v.r0);
-    store(im + places[0], v.i0);
-    store(re + places[1], v.r1);
-    store(im + places[1], v.i1);
-    store(re + places[2], v.r2);
-    store(im + places[2], v.i2);
-    store(re + places[3], v.r3);
-    store(im + places[3], v.i3);
-}
-
 CSMRI_INLINE void transpose_rows(four_rows& v) {
     transpose4(v.r0, v.r1, v.r2, v.r3);
     transpose4(v.i0, v.i1, v.i2, v.i3);

@@ -39,10 +39,7 @@ void place_line_tile(line_block tile, double* re, double* im, const long_line_pl
         load(y, tile.im + row);
         x = __builtin_shufflevector(x, x, 0, 2, 1, 3);
         y = __builtin_shufflevector(y, y, 0, 2, 1, 3);
-        if (scale) {
-            x = x * inverse_n;
-            y = y * inverse_n;
-        }
+        if (scale) scale_lanes(inverse_n, x, y);
         store(re + 4 * k, x);
         store(im + 4 * k, y);
     });

@@ -87,8 +87,6 @@ long_pass_plan plan_long_pass(std::size_t n, std::size_t stride, const centred_l
     return place_long_scratch(std::move(plans), std::move(groups));
 }
 
-}  // namespace
-
 // Room for the scratch's widest block and LANES more, so that elements a power
 // of two apart do not all fall in the same cache sets; the imaginary half one
 // cache line further for the same reason.
@@ -97,6 +95,8 @@ fft_block_scratch plan_block_scratch(std::size_t n, std::size_t widest) {
     const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
     return {widest, ld, im_at, im_at + n * ld};
 }
+
+}  // namespace
 
 // Blocks as wide as the grouping allows while LANES lines remain, the last
 // narrower; the lines left after them one by one. Long lines that have too few

@@ -75,7 +75,6 @@ enum class fft_pass_way {
 struct fft_block_scratch {
     std::size_t widest, ld, im_at, doubles;
 };
-fft_block_scratch plan_block_scratch(std::size_t n, std::size_t widest);
 
 // What the planner chose for a pass: plain data, which a plan holds.
 struct fft_pass_choices {
