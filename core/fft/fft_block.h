@@ -203,44 +203,6 @@ CSMRI_INLINE void finish_span(line_block b, std::size_t j, std::size_t m, std::s
     }
 }
 
-// Four rows of lanes, named so that they stay in registers.
-struct four_rows {
-    lanes r0, i0, r1, i1, r2, i2, r3, i3;
-};
-
-CSMRI_INLINE void load_rows(four_rows& v, const double* re, const double* im, const std::size_t (&places)[4]) {
-    load(v.r0, re + places[0]);
-    load(v.i0, im + places[0]);
-    load(v.r1, re + places[1]);
-    load(v.i1, im + places[1]);
-    load(v.r2, re + places[2]);
-    load(v.i2, im + places[2]);
-    load(v.r3, re + places[3]);
-    load(v.i3, im + places[3]);
-}
-
-CSMRI_INLINE void store_rows(double* re, double* im, const std::size_t (&places)[4], const four_rows& v) {
-    store(re + places[0], v.r0);
-    store(im + places[0], v.i0);
-    store(re + places[1], v.r1);
-    store(im + places[1], v.i1);
-    store(re + places[2], v.r2);
-    store(im + places[2], v.i2);
-    store(re + places[3], v.r3);
-    store(im + places[3], v.i3);
-}
-
-// The first two stages on elements i, i + q, i + 2q, i + 3q: twiddles i and i + q,
-// then 2i, one per lane or one for all.
-template <typename W>
-CSMRI_INLINE void first_pair(four_rows& v, const W& ws1, const W& wc1, const W& ws2, const W& wc2, const W& ws3,
-                             const W& wc3) {
-    butterfly(v.r0, v.i0, v.r2, v.i2, ws1, wc1);
-    butterfly(v.r1, v.i1, v.r3, v.i3, ws2, wc2);
-    butterfly(v.r0, v.i0, v.r1, v.i1, ws3, wc3);
-    butterfly(v.r2, v.i2, v.r3, v.i3, ws3, wc3);
-}
-
 // Each vector times the factor: the inverse's 1/n, a power of two, so x·(1/n) is x/n to the bit.
 template <typename... V>
 CSMRI_INLINE void scale_lanes(double factor, V&... x) {

@@ -222,8 +222,7 @@ void transform_copied_line(int dir, const double* src_re, const double* src_im, 
 
 }  // namespace
 
-// A plan of long lines, as the planner made it: run_fft_pass calls this for no
-// other way.
+// A plan of long lines, as the planner made it (run_fft_pass calls it for no other way).
 void fft_pass_plan::run_long_lines(int dir, const double* src_re, const double* src_im, double* re, double* im) const {
     const long_pass_plan& pass = choices_.long_pass;
     // A cache line spare, so that the regions start on one and no tile row straddles two.

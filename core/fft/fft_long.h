@@ -21,7 +21,7 @@
 constexpr std::size_t LONG_LINE_FLOOR = 32;
 
 // How a long-line transform cuts its work; only the speed depends on it, so the
-// tests can send short lines down every way that long ones take.
+// tests can send short lines down every path that long ones take.
 struct long_line_blocking {
     std::size_t one_tile_elements;  // groups of at most this many elements in all go through one tile, in one sweep
     std::size_t tile_values;        // else the most values (real and imaginary parts) a tile holds
@@ -30,11 +30,10 @@ struct long_line_blocking {
 
 // The default: groups of up to 2^18 elements in one tile (measured faster than
 // three sweeps up to there, and slower past it), else tiles of the second-level
-// budget, and placement tiles of at most 32 × 32 rows, as large as keeps a tile,
-// its partner and the buffer within twice that budget: one line and up to eight
-// side by side get 32 × 32 (for one line measured 1.3 to 2 times as fast as
-// 16 × 16 from 2^19 to 2^24 points, and 64 × 64 slower again), sixteen and
-// thirty-two lines 16 × 16, sixty-four 8 × 8.
+// budget; placement tiles of 32 × 32 rows at most (for one line 1.3 to 2 times
+// as fast as 16 × 16 from 2^19 to 2^24 points, and 64 × 64 slower again), less
+// where a tile, its partner and the buffer would pass twice that budget (16 or
+// 32 lines side by side: 16 × 16, 64 lines: 8 × 8).
 long_line_blocking choose_long_line_blocking();
 
 // A sweep's tile: rows of `row_values` values; spans of at most `leaf` rows do
@@ -134,6 +133,33 @@ CSMRI_INLINE void transpose4(lanes& a, lanes& b, lanes& c, lanes& d) {
     d = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
 }
 
+// Four rows of lanes, named so that they stay in registers.
+struct four_rows {
+    lanes r0, i0, r1, i1, r2, i2, r3, i3;
+};
+
+CSMRI_INLINE void load_rows(four_rows& v, const double* re, const double* im, const std::size_t (&places)[4]) {
+    load(v.r0, re + places[0]);
+    load(v.i0, im + places[0]);
+    load(v.r1, re + places[1]);
+    load(v.i1, im + places[1]);
+    load(v.r2, re + places[2]);
+    load(v.i2, im + places[2]);
+    load(v.r3, re + places[3]);
+    load(v.i3, im + places[3]);
+}
+
+CSMRI_INLINE void store_rows(double* re, double* im, const std::size_t (&places)[4], const four_rows& v) {
+    store(re + places[0], v.r0);
+    store(im + places[0], v.i0);
+    store(re + places[1], v.r1);
+    store(im + places[1], v.i1);
+    store(re + places[2], v.r2);
+    store(im + places[2], v.i2);
+    store(re + places[3], v.r3);
+    store(im + places[3], v.i3);
+}
+
 CSMRI_INLINE void transpose_rows(four_rows& v) {
     transpose4(v.r0, v.r1, v.r2, v.r3);
     transpose4(v.i0, v.i1, v.i2, v.i3);
@@ -152,15 +178,23 @@ struct column_stages {
     std::size_t q, row_length, first_column;
 };
 
+// The placements (fft_long_place.cpp): a whole group from the one tile, each
+// element from the row and quarter that bit reversal and the exchange of halves
+// name; or the last sweep's in place, row m of the n rows taking row reverse(m)
+// xor 1. Both scale when asked; the bit reversals are the plan's, of the tile's
+// rows or of the placement's ends and middles.
+using long_tile_placement = void(line_block tile, double* re, double* im, const long_line_plan& p,
+                                 const int* reversed_rows, bool scale);
+using long_row_placement = void(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
+                                double* buffer);
+long_tile_placement place_line_tile, place_run_tile;
+long_row_placement place_line_rows, place_run_rows;
+
 // The kernels of one tile layout, chosen once for a plan by its layout: the
 // tiles' gathers, transforms and scatters, and the placements. A gather
 // `entering` reads the line as it enters the transform: its halves exchanged
 // and its first two stages done on the way in; else it reads the rows as the
-// earlier sweep left them. The placements put a whole group from the one tile,
-// each element from the row and quarter that bit reversal and the exchange of
-// halves name; or the last sweep's in place, row m of the n rows taking row
-// reverse(m) xor 1. Both scale when asked; the bit reversals are the plan's,
-// of the tile's rows or of the placement's ends and middles.
+// earlier sweep left them.
 struct long_line_kernels {
     void (*gather_column_tile)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                                const sine_twiddles& t);
@@ -171,19 +205,9 @@ struct long_line_kernels {
                             bool entering, const sine_twiddles& t);
     void (*transform_row_tile)(line_block tile, std::size_t rows, std::size_t leaf, const twiddles& t);
     void (*scatter_row_tile)(line_block tile, double* re, double* im, group_layout layout, tile_rows rows);
-    void (*place_tile)(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
-                       bool scale);
-    void (*place_rows)(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
-                       double* buffer);
+    long_tile_placement* place_tile;
+    long_row_placement* place_rows;
 };
 const long_line_kernels& long_line_kernels_for(bool one_line);
-
-// The placements of each layout (fft_long_place.cpp), for the table.
-void place_line_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
-                     bool scale);
-void place_run_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
-                    bool scale);
-void place_line_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
-void place_run_rows(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale, double* buffer);
 
 }  // namespace fft_block

@@ -7,6 +7,17 @@ namespace fft_block {
 
 namespace {
 
+// The first two stages on elements i, i + q, i + 2q, i + 3q: twiddles i and i + q,
+// then 2i, one per lane or one for all.
+template <typename W>
+CSMRI_INLINE void first_pair(four_rows& v, const W& ws1, const W& wc1, const W& ws2, const W& wc2, const W& ws3,
+                             const W& wc3) {
+    butterfly(v.r0, v.i0, v.r2, v.i2, ws1, wc1);
+    butterfly(v.r1, v.i1, v.r3, v.i3, ws2, wc2);
+    butterfly(v.r0, v.i0, v.r1, v.i1, ws3, wc3);
+    butterfly(v.r2, v.i2, v.r3, v.i3, ws3, wc3);
+}
+
 // The first pair of elements i … i + 3 of each quarter, a twiddle per lane:
 // twiddles i … i + 3 lie below n/4, i + q … past it, and 2i, 2i + 2, … on one
 // side of it (LONG_LINE_FLOOR).

@@ -20,20 +20,16 @@ CSMRI_INLINE void copy_values(double* to, const double* from, std::size_t count,
 // of halves flips the lowest bit of the reversed index), quarter (0, 2, 1, 3)[m % 4] of it.
 constexpr std::size_t QUARTER_OF[4] = {0, 2, 1, 3};
 
-// Calls place(k, row) for each row k of the result with the place of its row in the tile.
-template <typename Place>
-CSMRI_INLINE void for_placed_rows(line_block tile, std::size_t rows, const int* reversed_rows, const Place& place) {
-    for (std::size_t k = 0; k < rows; ++k) place(k, static_cast<std::size_t>(reversed_rows[k] ^ 1) * tile.ld);
-}
-
 }  // namespace
 
 // Of one line, a tile row is the four quarters' element, one vector.
 CSMRI_CLONES("avx2", "default")
 void place_line_tile(line_block tile, double* re, double* im, const long_line_plan& p, const int* reversed_rows,
                      bool scale) {
+    const std::size_t rows = p.row_length;
     const double inverse_n = 1.0 / static_cast<double>(p.n);
-    for_placed_rows(tile, p.row_length, reversed_rows, [&](std::size_t k, std::size_t row) CSMRI_INLINE_LAMBDA {
+    for (std::size_t k = 0; k < rows; ++k) {
+        const std::size_t row = static_cast<std::size_t>(reversed_rows[k] ^ 1) * tile.ld;
         lanes x, y;
         load(x, tile.re + row);
         load(y, tile.im + row);
@@ -42,7 +38,7 @@ void place_line_tile(line_block tile, double* re, double* im, const long_line_pl
         if (scale) scale_lanes(inverse_n, x, y);
         store(re + 4 * k, x);
         store(im + 4 * k, y);
-    });
+    }
 }
 
 CSMRI_CLONES("avx2", "default")
@@ -50,14 +46,16 @@ void place_run_tile(line_block tile, double* re, double* im, const long_line_pla
                     bool scale) {
     // Read once: the stores may alias the plan as far as the compiler knows.
     const group_layout layout = p.layout;
+    const std::size_t rows = p.row_length;
     const double inverse_n = 1.0 / static_cast<double>(p.n);
-    for_placed_rows(tile, p.row_length, reversed_rows, [&](std::size_t k, std::size_t row) CSMRI_INLINE_LAMBDA {
+    for (std::size_t k = 0; k < rows; ++k) {
+        const std::size_t row = static_cast<std::size_t>(reversed_rows[k] ^ 1) * tile.ld;
         for (std::size_t e = 0; e < 4; ++e) {
             const std::size_t from = row + QUARTER_OF[e] * layout.line_count;
             copy_values(re + (4 * k + e) * layout.pitch, tile.re + from, layout.line_count, scale, inverse_n);
             copy_values(im + (4 * k + e) * layout.pitch, tile.im + from, layout.line_count, scale, inverse_n);
         }
-    });
+    }
 }
 
 namespace {

@@ -22,7 +22,7 @@ namespace {
 // The widest block of a grouping, in whole vectors.
 std::size_t widest_block(const fft_blocking& blocking) { return std::max(LANES, blocking.width / LANES * LANES); }
 
-// The way of one block of `width` lines of n points, whose starts are
+// The path of one block of `width` lines of n points, whose starts are
 // neighbours or not. The gathers and scatters that do stages on the way need
 // n ≥ 8; with an odd number of stages the gather of rows does the first, and
 // pairs of stages follow.
@@ -87,9 +87,8 @@ long_pass_plan plan_long_pass(std::size_t n, std::size_t stride, const centred_l
     return place_long_scratch(std::move(plans), std::move(groups));
 }
 
-// Room for the scratch's widest block and LANES more, so that elements a power
-// of two apart do not all fall in the same cache sets; the imaginary half one
-// cache line further for the same reason.
+// Rows of the widest block and LANES more, so that elements a power of two apart
+// do not all share cache sets; the imaginary half a cache line further for that.
 fft_block_scratch plan_block_scratch(std::size_t n, std::size_t widest) {
     const std::size_t ld = widest + LANES;
     const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
@@ -105,6 +104,8 @@ fft_block_scratch plan_block_scratch(std::size_t n, std::size_t widest) {
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking) {
     check_fft_length("axis", static_cast<long long>(n));
+    // The tables of a line are indexed by int.
+    if (n > std::size_t{1} << 30) fail("FFT length too large", ("axis " + std::to_string(n)).c_str());
     const std::size_t line_count = lines.outer_count * lines.inner_count;
     const std::size_t most = widest_block(blocking);
     fft_pass_choices plan{fft_pass_way::blocks, n, stride, lines, {}, 0, blocking.leaf, {}, {}};

@@ -92,8 +92,8 @@ struct fft_pass_choices {
 // A pass's plan as its planner made it, for lines of n points with the given
 // grouping: only plan_fft_pass makes one, and everyone else reads it
 // (plan->way), so that the pass trusts every size in it without checking. It
-// is neither copied nor moved, so that none is ever left half there; and the
-// pass of long lines, which would trust a plan of any way, is its own.
+// is neither copied nor moved, so that none is ever left half there, and its
+// pass of long lines is a member that run_fft_pass alone calls, for that way.
 class fft_pass_plan {
    public:
     const fft_pass_choices* operator->() const { return &choices_; }
@@ -111,8 +111,8 @@ class fft_pass_plan {
     fft_pass_choices choices_;
 };
 
-// The plan, or an error exit for a length that is not a power of two or a
-// grouping that no pass can run.
+// The plan, or an error exit for a length that is not a power of two or is past
+// 2^30; every grouping is honoured, the degenerate ones too.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking);
 

@@ -71,12 +71,10 @@ void scatter_runs(line_block b, double* re, double* im, const std::size_t* offse
 // span; the scatter takes each span of 4 (or 2) places through the last stages
 // and writes the place p as element bitrev[p]. Needs n ≥ 8.
 struct four_runs {
-    const double* from_re;
-    const double* from_im;
-    std::size_t from[4];
-    double* to_re;
-    double* to_im;
-    std::size_t to[4];
+    const double* from_re[4];
+    const double* from_im[4];
+    double* to_re[4];
+    double* to_im[4];
 };
 
 // The stage pair of stage_pair across four runs of `width` values, twiddles
@@ -84,11 +82,28 @@ struct four_runs {
 CSMRI_INLINE void stage_pair_runs(const four_runs& r, std::size_t width, const double (&w)[6], bool scale,
                                   double inverse_n) {
     for (std::size_t v = 0; v < width; v += LANES) {
-        four_rows x;
-        load_rows(x, r.from_re + v, r.from_im + v, r.from);
-        first_pair(x, w[0], w[1], w[2], w[3], w[4], w[5]);
-        if (scale) scale_lanes(inverse_n, x.r0, x.i0, x.r1, x.i1, x.r2, x.i2, x.r3, x.i3);
-        store_rows(r.to_re + v, r.to_im + v, r.to, x);
+        lanes ar, ai, br, bi, cr, ci, dr, di;
+        load(ar, r.from_re[0] + v);
+        load(ai, r.from_im[0] + v);
+        load(br, r.from_re[1] + v);
+        load(bi, r.from_im[1] + v);
+        load(cr, r.from_re[2] + v);
+        load(ci, r.from_im[2] + v);
+        load(dr, r.from_re[3] + v);
+        load(di, r.from_im[3] + v);
+        butterfly(ar, ai, cr, ci, w[0], w[1]);
+        butterfly(br, bi, dr, di, w[2], w[3]);
+        butterfly(ar, ai, br, bi, w[4], w[5]);
+        butterfly(cr, ci, dr, di, w[4], w[5]);
+        if (scale) scale_lanes(inverse_n, ar, ai, br, bi, cr, ci, dr, di);
+        store(r.to_re[0] + v, ar);
+        store(r.to_im[0] + v, ai);
+        store(r.to_re[1] + v, br);
+        store(r.to_im[1] + v, bi);
+        store(r.to_re[2] + v, cr);
+        store(r.to_im[2] + v, ci);
+        store(r.to_re[3] + v, dr);
+        store(r.to_im[3] + v, di);
     }
 }
 
@@ -98,15 +113,17 @@ void gather_runs_first_pair(line_block b, const double* re, const double* im, co
     const std::size_t q = n / 4;
     constexpr std::size_t ahead = FETCH_AHEAD / 4;
     for (std::size_t i = 0; i < q; ++i) {
-        four_runs r{re, im, {}, b.re, b.im, {}};
+        four_runs r;
         for (std::size_t e = 0; e < 4; ++e) {
             const std::size_t k = i + e * q;
             if (i + ahead < q) {
                 fetch_run(re + offsets[k + ahead], b.width, 0);
                 fetch_run(im + offsets[k + ahead], b.width, 0);
             }
-            r.from[e] = offsets[k];
-            r.to[e] = k * b.ld;
+            r.from_re[e] = re + offsets[k];
+            r.from_im[e] = im + offsets[k];
+            r.to_re[e] = b.re + k * b.ld;
+            r.to_im[e] = b.im + k * b.ld;
         }
         const double w[6] = {t.ws[i], t.wc[i], t.ws[i + q], t.wc[i + q], t.ws[2 * i], t.wc[2 * i]};
         stage_pair_runs(r, b.width, w, false, 1.0);
@@ -121,14 +138,16 @@ void scatter_runs_last(line_block b, double* re, double* im, const std::size_t* 
         const double w[6] = {t.ws[0], t.wc[0], t.ws[n / 4], t.wc[n / 4], t.ws[0], t.wc[0]};
         constexpr std::size_t ahead = FETCH_AHEAD / 4;
         for (std::size_t p = 0; p < n; p += 4) {
-            four_runs r{b.re, b.im, {}, re, im, {}};
+            four_runs r;
             for (std::size_t e = 0; e < 4; ++e) {
                 if (p + 4 * ahead < n) {
                     fetch_run(re + offsets[bitrev[p + 4 * ahead + e]], b.width, 1);
                     fetch_run(im + offsets[bitrev[p + 4 * ahead + e]], b.width, 1);
                 }
-                r.from[e] = (p + e) * b.ld;
-                r.to[e] = offsets[bitrev[p + e]];
+                r.from_re[e] = b.re + (p + e) * b.ld;
+                r.from_im[e] = b.im + (p + e) * b.ld;
+                r.to_re[e] = re + offsets[bitrev[p + e]];
+                r.to_im[e] = im + offsets[bitrev[p + e]];
             }
             stage_pair_runs(r, b.width, w, scale, inverse_n);
         }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -394,7 +396,7 @@ TEST(FftCentred, RoundTripsAndMatchesThePlainLoopBitForBit) {
     }
 }
 
-// Each case sends small lines down one way through the blocked pass, the plan
+// Each case sends small lines down one path through the blocked pass, the plan
 // it reaches in words (see plan_text): rows gathered four by four (unit stride,
 // length at least 8), runs of neighbouring lines copied whole (columns; from
 // length 8 on with the first stage pair done by the gather and the last one or
@@ -408,7 +410,7 @@ struct pass_case {
     std::size_t stride;
     centred_lines lines;
     fft_blocking blocking;
-    const char* plan;
+    const char* plan;  // in words, or none where only the values are held
 };
 
 // The pass as planned (its plan in words, and its sizes), in
@@ -418,7 +420,9 @@ struct pass_case {
 void expect_pass_equals_plain(const pass_case& c) {
     SCOPED_TRACE(c.name);
     const fft_pass_plan plan = plan_fft_pass(static_cast<std::size_t>(c.length), c.stride, c.lines, c.blocking);
-    EXPECT_EQ(plan_text(plan, c.lines), c.plan);
+    if (c.plan != nullptr) {
+        EXPECT_EQ(plan_text(plan, c.lines), c.plan);
+    }
     expect_plan_sizes(plan);
     std::size_t extent = 0;
     for (std::size_t o = 0; o < c.lines.outer_count; ++o)
@@ -480,12 +484,12 @@ TEST(FftPass, EveryGroupingEqualsTheLineByLineTransformBitForBit) {
     for (const pass_case& c : cases) expect_pass_equals_plain(c);
 }
 
-// Long lines, sent down every way by small tiles: one tile, or three sweeps
+// Long lines, sent down every path by small tiles: one tile, or three sweeps
 // (columns and their tiles, columns longer than their leaf, rows, the placement
 // in tiles of 2 × 2 up to 8 × 8 rows, with an odd and an even count of index
 // bits); one line of unit stride where it lies, lines side by side (their pitch
 // wider than their count, in one tile and in three sweeps, and in two slices),
-// lines of another stride through a copy, several ways in one pass (groups of
+// lines of another stride through a copy, several plans in one pass (groups of
 // 8 in three sweeps, then of 4 in one tile, whose tile is the larger); the
 // shortest lines the long way takes, and lines too short to count as long.
 // Passes of as many lines as a block take the long way too when the block
@@ -566,7 +570,7 @@ TEST(FftPass, LongLinesEqualTheLineByLineTransformBitForBit) {
          {6, 1, 1, 0},
          {16, 2, 16, {32, 64, 2}},
          "long runs 4 (2 × 8 by 2, placed 2 × 2), long line ×2 (copied, 2 × 8 by 8, placed 4 × 4)"},
-        {"the two ways of each slice in turn",
+        {"the two kinds of group of each slice in turn",
          64,
          6,
          {3, 1000, 6, 1},
@@ -725,14 +729,45 @@ TEST(FftDeath, LengthsThatAreNoPowerOfTwoAreRefused) {
 }
 
 // The planner refuses what no pass can run, with the message of the pass: a
-// length that is no power of two, here one that a small grouping would send
-// the long way.
-TEST(FftDeath, ThePlannerRefusesLengthsThatAreNoPowerOfTwo) {
+// length that is no power of two (here ones that a small grouping would send
+// the long way), or one past what the tables index.
+TEST(FftDeath, ThePlannerRefusesLengthsNoPassCanRun) {
     const fft_blocking small{8, 4, 16, {64, 64, 4}};
     for (const std::size_t n : {48, 96, 1536, 12})
         EXPECT_EXIT(plan_fft_pass(n, 1, {1, 0, 1, 0}, small), testing::ExitedWithCode(1),
                     "^ Error : FFT length not a power of two \\[axis " + std::to_string(n) + "\\]\\.\n$");
     EXPECT_EXIT(plan_fft_pass(0, 1, {1, 0, 1, 0}, small), testing::ExitedWithCode(1), "axis 0");
+    EXPECT_EXIT(plan_fft_pass(std::size_t{1} << 31, 1, {1, 0, 1, 0}, small), testing::ExitedWithCode(1),
+                "^ Error : FFT length too large \\[axis 2147483648\\]\\.\n$");
+}
+
+// Every grouping is honoured: the fields only choose among paths, and the
+// planner keeps each path's needs whatever they say (widths rounded to whole
+// vectors, the long way from LONG_LINE_FLOOR on, tiles and placements of their
+// least size). Degenerate groupings, on rows, columns and lines through a copy,
+// each way of a pass reached, stay the line-by-line transform bit for bit.
+TEST(FftPass, DegenerateGroupingsAreHonouredExactly) {
+    const long_line_blocking tiny{0, 0, 0};
+    const fft_blocking groupings[] = {
+        {0, 0, 0, tiny, 0},
+        {3, 1, 1, tiny, 1},
+        {7, 5, 31, {1, 3, -5}, 100},
+        {13, 1000, 64, {63, 7, 100}},
+        {SIZE_MAX - 3, SIZE_MAX, 0, {SIZE_MAX, SIZE_MAX, INT_MAX}, SIZE_MAX},
+    };
+    struct geometry {
+        int length;
+        std::size_t stride;
+        centred_lines lines;
+    };
+    const geometry geometries[] = {{256, 1, {3, 256, 1, 0}},
+                                   {128, 12, {12, 1, 1, 0}},
+                                   {64, 3, {2, 1, 1, 0}},
+                                   {8, 1, {9, 8, 1, 0}},
+                                   {1, 1, {4, 1, 1, 0}}};
+    for (const fft_blocking& b : groupings)
+        for (const geometry& g : geometries)
+            expect_pass_equals_plain({"degenerate grouping", g.length, g.stride, g.lines, b, nullptr});
 }
 
 // Only the planner makes a plan and everyone else reads it, so that the pass
