@@ -178,11 +178,10 @@ struct column_stages {
     std::size_t q, row_length, first_column;
 };
 
-// The placements (fft_long_place.cpp): a whole group from the one tile, each
-// element from the row and quarter that bit reversal and the exchange of halves
-// name; or the last sweep's in place, row m of the n rows taking row reverse(m)
-// xor 1. Both scale when asked; the bit reversals are the plan's, of the tile's
-// rows or of the placement's ends and middles.
+// The placements (fft_long_place.cpp), scaling when asked: a whole group from the
+// one tile, each element from the row and quarter that bit reversal (of the
+// tile's rows) and the exchange of halves name; or the last sweep's in place, row
+// m taking row reverse(m) xor 1 (the placement's ends and middles reversed).
 using long_tile_placement = void(line_block tile, double* re, double* im, const long_line_plan& p,
                                  const int* reversed_rows, bool scale);
 using long_row_placement = void(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
@@ -190,11 +189,9 @@ using long_row_placement = void(double* re, double* im, const long_line_plan& p,
 long_tile_placement place_line_tile, place_run_tile;
 long_row_placement place_line_rows, place_run_rows;
 
-// The kernels of one tile layout, chosen once for a plan by its layout: the
-// tiles' gathers, transforms and scatters, and the placements. A gather
-// `entering` reads the line as it enters the transform: its halves exchanged
-// and its first two stages done on the way in; else it reads the rows as the
-// earlier sweep left them.
+// The kernels of one tile layout, chosen once for a plan by its layout. A gather
+// `entering` reads the line as it enters the transform: its halves exchanged and
+// its first two stages done on the way in; else the rows as the last sweep left them.
 struct long_line_kernels {
     void (*gather_column_tile)(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                                const sine_twiddles& t);

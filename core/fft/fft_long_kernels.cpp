@@ -1,6 +1,8 @@
 // The tiles of long lines: the gathers and scatters of the columns and the rows
 // of one line or of lines side by side, with the first two stages on the way
 // in, and the stages within a tile.
+#include <type_traits>
+
 #include "fft_long.h"
 
 namespace fft_block {
@@ -67,38 +69,29 @@ CSMRI_INLINE void move_rows(const double* from_re, const double* from_im, const 
     store_rows(to_re, to_im, to, v);
 }
 
-constexpr auto AS_THEY_ARE = [](four_rows&) CSMRI_INLINE_LAMBDA {};
-constexpr auto TRANSPOSED = [](four_rows& v) CSMRI_INLINE_LAMBDA { transpose_rows(v); };
+constexpr auto AS_THEY_ARE = [](four_rows&, auto...) CSMRI_INLINE_LAMBDA {};
+constexpr auto TRANSPOSED = [](four_rows& v, auto...) CSMRI_INLINE_LAMBDA { transpose_rows(v); };
 
 constexpr fused_stages NO_FUSED_STAGES{0, false};
 
 // One line's tile rows, visited as for_tile_rows gives them (step, group),
 // each quarter row i with its four quarters `row_step` apart in the tile: read
-// from the line (halves exchanged or not) into the tile, or back, changed on
-// the way by change(v, i).
-template <typename Change>
-CSMRI_INLINE void gather_line_rows(line_block tile, const double* re, const double* im, group_layout layout,
-                                   tile_rows rows, std::size_t row_step, std::size_t step, std::size_t group,
-                                   bool exchanged, const Change& change) {
-    std::size_t to[4];
-    places_apart(to, 0, row_step);
+// from the line (halves exchanged or not) into the tile, or back into a line
+// that is not const, changed on the way by change(v, i).
+template <typename Line, typename Change>
+CSMRI_INLINE void move_line_rows(line_block tile, Line* re, Line* im, group_layout layout, tile_rows rows,
+                                 std::size_t row_step, std::size_t step, std::size_t group, bool exchanged,
+                                 const Change& change) {
+    std::size_t in_tile[4];
+    places_apart(in_tile, 0, row_step);
     for_tile_rows(rows, tile.ld, step, group, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
-        std::size_t from[4];
-        quarter_places(from, i, layout.quarter, exchanged);
-        move_rows(re, im, from, tile.re + row, tile.im + row, to,
-                  [&](four_rows& v) CSMRI_INLINE_LAMBDA { change(v, i); });
-    });
-}
-
-template <typename Change>
-CSMRI_INLINE void scatter_line_rows(line_block tile, double* re, double* im, group_layout layout, tile_rows rows,
-                                    std::size_t row_step, std::size_t step, std::size_t group, const Change& change) {
-    std::size_t from[4];
-    places_apart(from, 0, row_step);
-    for_tile_rows(rows, tile.ld, step, group, [&](std::size_t i, std::size_t row) CSMRI_INLINE_LAMBDA {
-        std::size_t to[4];
-        quarter_places(to, i, layout.quarter, false);
-        move_rows(tile.re + row, tile.im + row, from, re, im, to, change);
+        std::size_t in_line[4];
+        quarter_places(in_line, i, layout.quarter, exchanged);
+        const auto changed = [&](four_rows& v) CSMRI_INLINE_LAMBDA { change(v, i); };
+        if constexpr (std::is_const_v<Line>)
+            move_rows(re, im, in_line, tile.re + row, tile.im + row, in_tile, changed);
+        else
+            move_rows(tile.re + row, tile.im + row, in_tile, re, im, in_line, changed);
     });
 }
 
@@ -113,13 +106,13 @@ CSMRI_INLINE void scatter_line_rows(line_block tile, double* re, double* im, gro
 CSMRI_CLONES("avx2", "default")
 void gather_line_columns(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                          const sine_twiddles& t) {
-    gather_line_rows(tile, re, im, layout, rows, LANES, LANES, LANES, true,
-                     [&](four_rows& v, std::size_t i) CSMRI_INLINE_LAMBDA { first_pair_of_neighbours(v, t, i); });
+    move_line_rows(tile, re, im, layout, rows, LANES, LANES, LANES, true,
+                   [&](four_rows& v, std::size_t i) CSMRI_INLINE_LAMBDA { first_pair_of_neighbours(v, t, i); });
 }
 
 CSMRI_CLONES("avx2", "default")
 void scatter_line_columns(line_block tile, double* re, double* im, group_layout layout, tile_rows rows) {
-    scatter_line_rows(tile, re, im, layout, rows, LANES, LANES, LANES, AS_THEY_ARE);
+    move_line_rows(tile, re, im, layout, rows, LANES, LANES, LANES, false, AS_THEY_ARE);
 }
 
 // Of one line, the four quarters' element i side by side, row (u·rows_a + a):
@@ -127,16 +120,16 @@ void scatter_line_columns(line_block tile, double* re, double* im, group_layout 
 CSMRI_CLONES("avx2", "default")
 void gather_quarters(line_block tile, const double* re, const double* im, group_layout layout, tile_rows rows,
                      bool entering, const sine_twiddles& t) {
-    gather_line_rows(tile, re, im, layout, rows, rows.rows_a * tile.ld, 4, 1, entering,
-                     [&](four_rows& v, std::size_t i) CSMRI_INLINE_LAMBDA {
-                         if (entering) first_pair_of_neighbours(v, t, i);
-                         transpose_rows(v);
-                     });
+    move_line_rows(tile, re, im, layout, rows, rows.rows_a * tile.ld, 4, 1, entering,
+                   [&](four_rows& v, std::size_t i) CSMRI_INLINE_LAMBDA {
+                       if (entering) first_pair_of_neighbours(v, t, i);
+                       transpose_rows(v);
+                   });
 }
 
 CSMRI_CLONES("avx2", "default")
 void scatter_quarters(line_block tile, double* re, double* im, group_layout layout, tile_rows rows) {
-    scatter_line_rows(tile, re, im, layout, rows, rows.rows_a * tile.ld, 4, 1, TRANSPOSED);
+    move_line_rows(tile, re, im, layout, rows, rows.rows_a * tile.ld, 4, 1, false, TRANSPOSED);
 }
 
 // Of lines side by side (pitch apart, a multiple of LANES of them), the four

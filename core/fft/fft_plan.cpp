@@ -90,8 +90,7 @@ long_pass_plan plan_long_pass(std::size_t n, std::size_t stride, const centred_l
 // Rows of the widest block and LANES more, so that elements a power of two apart
 // do not all share cache sets; the imaginary half a cache line further for that.
 fft_block_scratch plan_block_scratch(std::size_t n, std::size_t widest) {
-    const std::size_t ld = widest + LANES;
-    const std::size_t im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
+    const std::size_t ld = widest + LANES, im_at = n * ld + CACHE_LINE_BYTES / sizeof(double);
     return {widest, ld, im_at, im_at + n * ld};
 }
 

@@ -1,9 +1,7 @@
 // The plan of a centred pass: which way it goes, how it groups its lines and
-// the scratch of its blocks or of its long lines. The plan holds every choice
-// and every size and the pass does what it says; only the planner makes one,
-// refusing what no pass can run, and it is shown to the tests, so that small
-// inputs can be sent down every path that large ones take, and each case can
-// check the path it takes.
+// the scratch they take. It holds every choice and every size; only the planner
+// makes one, refusing what no pass can run, and the pass does what it says. The
+// tests see it, so that small inputs can be sent down every path of large ones.
 #pragma once
 
 #include <array>
@@ -71,7 +69,7 @@ enum class fft_pass_way {
 };
 
 // The scratch of a pass's blocks, as wide as its widest: lane b of element k at
-// [k·ld + b], the imaginary half from im_at on, `doubles` in all.
+// [k·ld + b], the imaginary half from im_at on.
 struct fft_block_scratch {
     std::size_t widest, ld, im_at, doubles;
 };
@@ -111,8 +109,7 @@ class fft_pass_plan {
     fft_pass_choices choices_;
 };
 
-// The plan, or an error exit for a length that is not a power of two or is past
-// 2^30; every grouping is honoured, the degenerate ones too.
+// The plan, or an error exit for a length no pass can run: no power of two, or past 2^30.
 fft_pass_plan plan_fft_pass(std::size_t n, std::size_t stride, const centred_lines& lines,
                             const fft_blocking& blocking);
 

@@ -23,6 +23,49 @@ CSMRI_INLINE void interleave(const lanes& t0, const lanes& t1, lanes& even, lane
     odd = __builtin_shufflevector(t0, t1, 1, 5, 3, 7);
 }
 
+// Lines of unit stride into the block, four lines by four elements at a time.
+// Needs n ≥ 8, so that the exchanged places of four elements from a multiple of
+// four are four neighbours. Elements p + 2 and p + 3 are read from p + 2, but at
+// the end of a line, where that would read past it, from p.
+CSMRI_CLONES("avx2", "default")
+void gather_rows(line_block b, const double* re, const double* im, const std::size_t* starts, std::size_t n) {
+    const std::size_t half = n / 2;
+    for (std::size_t l = 0; l < b.width; l += LANES)
+        for (std::size_t k = 0; k < n; k += 4) {
+            const std::size_t p = (k + half) & (n - 1);
+            for (int part = 0; part < 2; ++part) {
+                const double* from = part == 0 ? re : im;
+                double* to = (part == 0 ? b.re : b.im) + k * b.ld + l;
+                const double* x0 = from + starts[l] + p;
+                const double* x1 = from + starts[l + 1] + p;
+                const double* x2 = from + starts[l + 2] + p;
+                const double* x3 = from + starts[l + 3] + p;
+                lanes t0, t1, t2, t3;
+                low_halves(t0, x0, x2);
+                low_halves(t1, x1, x3);
+                if (p + 4 < n) {
+                    low_halves(t2, x0 + 2, x2 + 2);
+                    low_halves(t3, x1 + 2, x3 + 2);
+                } else {
+                    lanes a0, a1, a2, a3;
+                    load(a0, x0);
+                    load(a1, x1);
+                    load(a2, x2);
+                    load(a3, x3);
+                    t2 = __builtin_shufflevector(a0, a2, 2, 3, 6, 7);
+                    t3 = __builtin_shufflevector(a1, a3, 2, 3, 6, 7);
+                }
+                lanes e0, e1, e2, e3;
+                interleave(t0, t1, e0, e1);
+                interleave(t2, t3, e2, e3);
+                store(to, e0);
+                store(to + b.ld, e1);
+                store(to + 2 * b.ld, e2);
+                store(to + 3 * b.ld, e3);
+            }
+        }
+}
+
 // Elements p and p + 1 of four lines as two vectors; at the end of a line, where
 // reading four from p would pass it, read from p − 2.
 CSMRI_INLINE void two_elements(const double* from, const std::size_t* line, std::size_t p, bool at_end, lanes& e0,
@@ -45,30 +88,6 @@ CSMRI_INLINE void two_elements(const double* from, const std::size_t* line, std:
         low_halves(t1, x1, x3);
     }
     interleave(t0, t1, e0, e1);
-}
-
-// Lines of unit stride into the block, four lines by four elements at a time.
-// Needs n ≥ 8, so that the exchanged places of four elements from a multiple of
-// four are four neighbours. Elements p + 2 and p + 3 are read from p + 2, but at
-// the end of a line, where that would read past it, from p.
-CSMRI_CLONES("avx2", "default")
-void gather_rows(line_block b, const double* re, const double* im, const std::size_t* starts, std::size_t n) {
-    const std::size_t half = n / 2;
-    for (std::size_t l = 0; l < b.width; l += LANES)
-        for (std::size_t k = 0; k < n; k += 4) {
-            const std::size_t p = (k + half) & (n - 1);
-            for (int part = 0; part < 2; ++part) {
-                const double* from = part == 0 ? re : im;
-                double* to = (part == 0 ? b.re : b.im) + k * b.ld + l;
-                lanes e0, e1, e2, e3;
-                two_elements(from, starts + l, p, false, e0, e1);
-                two_elements(from, starts + l, p + 2, p + 4 == n, e2, e3);
-                store(to, e0);
-                store(to + b.ld, e1);
-                store(to + 2 * b.ld, e2);
-                store(to + 3 * b.ld, e3);
-            }
-        }
 }
 
 // gather_rows with the first stage of fft_1d on the way: elements k and k + n/2,
