@@ -47,9 +47,8 @@ struct group_layout {
     std::size_t quarter, pitch, line_count;
 };
 
-// The last sweep's tiles: rows m = (h, x, l), h and l below ends, x below
-// middles, through a buffer of parts of a tile's rows: the kept tile's real and
-// imaginary halves, then of one line its partner's, each part_values long.
+// The last sweep's tiles: rows m = (h, x, l), h and l below ends, x below middles,
+// through a buffer of parts: the kept tile's two halves, then of one line its partner's.
 struct long_placement {
     std::size_t ends, middles;
     std::size_t middles_at;    // where the bit reversal of the middles starts, after that of the ends

@@ -137,9 +137,8 @@ CSMRI_INLINE void place_from_partner(const long_rows& r, std::size_t x, std::siz
     }
 }
 
-// The pairs in order, tile x and its partner for x no greater than the
-// partner, kept in the buffer's parts as the plan places them: the kept tile's
-// two, then of one line its partner's.
+// The pairs in order, tile x and its partner for x no greater than the partner,
+// through the buffer's parts where the plan places them.
 template <bool ONE_LINE>
 CSMRI_INLINE void place_pairs(double* re, double* im, const long_line_plan& p, const int* reversed, bool scale,
                               double* buffer) {

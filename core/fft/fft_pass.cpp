@@ -93,7 +93,6 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
                 const fft_pass_plan& plan) {
     const std::size_t n = plan->n, stride = plan->stride;
     const int length = static_cast<int>(n);
-    const std::size_t leaf = plan->leaf;
     const fft_tables tables = make_fft_tables(length);
     const std::size_t half = n / 2;
     // Halves exchanged on the way in and out: the centre element goes to 0 and back.
@@ -129,9 +128,9 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
                     else
                         gather_rows(b, src_re, src_im, starts.data(), n);
                     if (group.unrolled)
-                        transform_row_block(b, n, leaf, t, fused);
+                        transform_row_block(b, n, plan->leaf, t, fused);
                     else
-                        transform_block(b, n, leaf, t, fused);
+                        transform_block(b, n, plan->leaf, t, fused);
                     scatter_rows(b, re, im, starts.data(), n, tables.bitrev.data(), scale, inverse_n);
                     break;
                 case fft_path::runs:
@@ -139,7 +138,7 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
                         gather_runs_first_pair(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n, t);
                     else
                         gather_runs(b, src_re + starts[0], src_im + starts[0], exchanged.data(), n);
-                    transform_block(b, n, leaf, t, fused);
+                    transform_block(b, n, plan->leaf, t, fused);
                     if (group.scatter_stages != 0)
                         scatter_runs_last(b, re + starts[0], im + starts[0], exchanged.data(), n, tables.bitrev.data(),
                                           t, scale, inverse_n);
@@ -149,7 +148,7 @@ void run_blocks(int dir, const double* src_re, const double* src_im, double* re,
                     break;
                 case fft_path::lane_by_lane:
                     gather_lanes(b, src_re, src_im, starts.data(), exchanged.data(), n);
-                    transform_block(b, n, leaf, t, fused);
+                    transform_block(b, n, plan->leaf, t, fused);
                     scatter_lanes(b, re, im, starts.data(), exchanged.data(), n, tables.bitrev.data(), scale,
                                   inverse_n);
                     break;
